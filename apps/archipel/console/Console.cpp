@@ -1,0 +1,258 @@
+#include "apps/archipel/console/Console.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "core/app/Event.h"
+#include "core/timers/Epoch.h"
+#include "engine/Log.h"
+
+namespace archipel {
+
+namespace {
+
+constexpr int64_t kMaxFramesPerRun = 20'000'000;
+
+double ParseNumber(const std::string& text, const char* what) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value))
+        throw CommandError(fmt::format("{} must be a number, not '{}'", what, text));
+    return value;
+}
+
+int64_t ParseInteger(const std::string& text, const char* what) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end)
+        throw CommandError(fmt::format("{} must be a whole number, not '{}'", what, text));
+    return value;
+}
+
+void ExpectArgs(const Console::Args& args, size_t min, size_t max, const std::string& usage) {
+    if (args.size() < min || args.size() > max) throw CommandError("usage: " + usage);
+}
+
+size_t CountArg(const Console::Args& args, size_t index, size_t fallback) {
+    if (args.size() <= index) return fallback;
+    const int64_t n = ParseInteger(args[index], "N");
+    if (n < 0) throw CommandError("N must not be negative");
+    return static_cast<size_t>(n);
+}
+
+}  // namespace
+
+Console::Console(HostOptions options) : options_(std::move(options)) {
+    host_ = std::make_unique<GameHost>(options_);
+    EventJournal::enabled = true;
+    RegisterCommands();
+}
+
+Console::~Console() {
+    EventJournal::enabled = false;
+}
+
+std::optional<std::string> Console::Boot() {
+    return host_->Boot();
+}
+
+void Console::AddCommand(const std::string& name, std::string usage, std::string help,
+                         std::function<Json(const Args&)> run) {
+    commands_[name] = Command{std::move(usage), std::move(help), std::move(run)};
+}
+
+Console::Json Console::ClockState() {
+    auto& clock = host_->Engine().Clock();
+    return Json{{"unix", clock.UnixSeconds()}, {"utc_offset", clock.UtcOffset()}};
+}
+
+void Console::QuitGame() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    host_->Engine().Quit();
+}
+
+void Console::RegisterCommands() {
+    AddCommand("help", "help [COMMAND]", "lists the commands, or shows one", [this](const Args& args) {
+        ExpectArgs(args, 0, 1, "help [COMMAND]");
+        if (args.size() == 1) {
+            auto it = commands_.find(args[0]);
+            if (it == commands_.end()) throw CommandError("unknown command '" + args[0] + "'");
+            return Json{{"command", args[0]}, {"usage", it->second.usage}, {"help", it->second.help}};
+        }
+        Json list = Json::array();
+        for (const auto& [name, command] : commands_)
+            list.push_back(Json{{"command", name}, {"usage", command.usage}, {"help", command.help}});
+        return Json{{"commands", list}};
+    });
+
+    AddCommand("clock", "clock | clock set UNIX [UTC_OFFSET] | clock advance SECONDS",
+               "shows, sets or moves the wall clock (Unix seconds; offset in seconds east of UTC)",
+               [this](const Args& args) {
+                   auto& clock = host_->Engine().Clock();
+                   if (args.empty()) return ClockState();
+                   if (args[0] == "set") {
+                       ExpectArgs(args, 2, 3, "clock set UNIX [UTC_OFFSET]");
+                       const int64_t unix = ParseInteger(args[1], "UNIX");
+                       if (unix < 0 || unix > std::numeric_limits<int32_t>::max())
+                           throw CommandError("UNIX must be between 0 and 2147483647");
+                       if (args.size() == 3) {
+                           const int64_t offset = ParseInteger(args[2], "UTC_OFFSET");
+                           if (offset < -14 * 3600 || offset > 14 * 3600)
+                               throw CommandError("UTC_OFFSET must be between -50400 and 50400 seconds");
+                           clock.SetUtcOffset(static_cast<int32_t>(offset));
+                       }
+                       clock.Set(static_cast<double>(unix));
+                       return ClockState();
+                   }
+                   if (args[0] == "advance") {
+                       ExpectArgs(args, 2, 2, "clock advance SECONDS");
+                       const double seconds = ParseNumber(args[1], "SECONDS");
+                       const double target = clock.UnixNow() + seconds;
+                       if (target < 0 || target > std::numeric_limits<int32_t>::max())
+                           throw CommandError("the clock would leave the range of Unix times the game keeps");
+                       clock.Advance(seconds);
+                       return ClockState();
+                   }
+                   throw CommandError("usage: clock | clock set UNIX [UTC_OFFSET] | clock advance SECONDS");
+               });
+
+    AddCommand("run", "run SECONDS [FPS]",
+               "runs frames for SECONDS of real time at FPS frames per second (default 60); the wall clock "
+               "moves along",
+               [this](const Args& args) {
+                   ExpectArgs(args, 1, 2, "run SECONDS [FPS]");
+                   const double seconds = ParseNumber(args[0], "SECONDS");
+                   const double fps = args.size() > 1 ? ParseNumber(args[1], "FPS") : 60.0;
+                   if (seconds < 0) throw CommandError("SECONDS must not be negative");
+                   if (fps < 1 || fps > 1000) throw CommandError("FPS must be between 1 and 1000");
+                   if (seconds * fps > static_cast<double>(kMaxFramesPerRun))
+                       throw CommandError(
+                           fmt::format("at most {} frames per run; lower SECONDS or FPS", kMaxFramesPerRun));
+                   if (quitRequested_) throw CommandError("the game has quit");
+                   const int64_t frames = host_->Engine().Advance(seconds, fps);
+                   return Json{{"frames", frames}};
+               });
+
+    AddCommand("pause", "pause", "pauses the application, as when it goes to the background",
+               [this](const Args& args) {
+                   ExpectArgs(args, 0, 0, "pause");
+                   host_->Engine().SetApplicationPaused(true);
+                   return Json{{"paused", true}};
+               });
+
+    AddCommand("resume", "resume", "resumes the paused application", [this](const Args& args) {
+        ExpectArgs(args, 0, 0, "resume");
+        host_->Engine().SetApplicationPaused(false);
+        return Json{{"paused", false}};
+    });
+
+    AddCommand("quit", "quit", "quits the game the way the application quits", [this](const Args& args) {
+        ExpectArgs(args, 0, 0, "quit");
+        QuitGame();
+        return Json{{"quit", true}};
+    });
+
+    AddCommand("events", "events [N]", "the last N hub events raised (default 20), oldest first",
+               [](const Args& args) {
+                   ExpectArgs(args, 0, 1, "events [N]");
+                   Json list = Json::array();
+                   for (const auto& e : EventJournal::Last(CountArg(args, 0, 20)))
+                       list.push_back(Json{{"name", e.name}, {"arg", e.argument}});
+                   return Json{{"events", list}};
+               });
+
+    AddCommand("log", "log [N]", "the last N log lines (default 20), oldest first, with their level",
+               [](const Args& args) {
+                   ExpectArgs(args, 0, 1, "log [N]");
+                   Json list = Json::array();
+                   for (const auto& line : engine::EngineLog::Last(CountArg(args, 0, 20)))
+                       list.push_back(Json{{"level", engine::LogLevelName(line.level)}, {"text", line.text}});
+                   return Json{{"lines", list}};
+               });
+}
+
+std::optional<Console::Args> Console::Tokenize(const std::string& line, std::string& error) {
+    Args words;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < line.size()) {
+                word += line[++i];
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                word += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+            inWord = true;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (inWord) words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted) {
+        error = "unterminated quote";
+        return std::nullopt;
+    }
+    if (inWord) words.push_back(std::move(word));
+    return words;
+}
+
+std::optional<Console::Json> Console::Execute(const std::string& line) {
+    std::string error;
+    auto words = Tokenize(line, error);
+    if (!words) return Json{{"ok", false}, {"error", error}};
+    if (words->empty() || (*words)[0].front() == '#') return std::nullopt;
+
+    const std::string name = (*words)[0];
+    Args args(words->begin() + 1, words->end());
+    auto it = commands_.find(name);
+    if (it == commands_.end())
+        return Json{{"ok", false}, {"error", "unknown command '" + name + "'; try help"}};
+    if (!host_->Booted() && name != "help") return Json{{"ok", false}, {"error", "the game did not start"}};
+
+    Json answer{{"ok", true}};
+    try {
+        Json result = it->second.run(args);
+        for (auto& [key, value] : result.items()) answer[key] = value;
+    } catch (const CommandError& e) {
+        answer = Json{{"ok", false}, {"error", e.what()}};
+    } catch (const std::exception& e) {
+        answer = Json{{"ok", false}, {"error", std::string("command failed: ") + e.what()}};
+    }
+    // Objects destroyed by a command go now, as they would at the end of a frame.
+    host_->Engine().FlushDestroyed();
+    return answer;
+}
+
+int Console::RunLines(std::istream& in, std::ostream& out) {
+    int failed = 0;
+    std::string line;
+    while (!quitRequested_ && std::getline(in, line)) {
+        auto answer = Execute(line);
+        if (!answer) continue;
+        if (!(*answer)["ok"].get<bool>()) ++failed;
+        out << answer->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out.flush();
+    }
+    if (host_->Booted()) QuitGame();
+    return failed;
+}
+
+}  // namespace archipel

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/app/GameHost.h"
+
+namespace archipel {
+
+// The game hosted headless and driven by text commands, one per line. Every command answers with
+// one JSON object: {"ok": true, ...result} or {"ok": false, "error": "..."}. A bad command never
+// stops the game.
+class Console {
+public:
+    using Json = nlohmann::ordered_json;
+    using Args = std::vector<std::string>;
+
+    explicit Console(HostOptions options);
+    ~Console();
+
+    // Boots the game; an error text when it cannot start.
+    std::optional<std::string> Boot();
+
+    // Runs one command line and returns its answer. Blank lines and lines starting with '#' are
+    // not commands: they answer nothing (an empty optional).
+    std::optional<Json> Execute(const std::string& line);
+
+    // Runs every line of `in`, writing one answer line each to `out`. Stops after `quit`; at the
+    // end of the input the game quits the way the application does. Returns the number of failed
+    // commands.
+    int RunLines(std::istream& in, std::ostream& out);
+
+    bool QuitRequested() const { return quitRequested_; }
+    GameHost& Host() { return *host_; }
+
+    // Splits a command line into words; double quotes group words, backslash escapes in quotes.
+    static std::optional<Args> Tokenize(const std::string& line, std::string& error);
+
+private:
+    struct Command {
+        std::string usage;
+        std::string help;
+        std::function<Json(const Args&)> run;
+    };
+
+    void AddCommand(const std::string& name, std::string usage, std::string help,
+                    std::function<Json(const Args&)> run);
+    void RegisterCommands();
+    void QuitGame();
+    Json ClockState();
+
+    HostOptions options_;
+    std::unique_ptr<GameHost> host_;
+    std::map<std::string, Command> commands_;
+    bool quitRequested_ = false;
+};
+
+// A command's refusal: the message becomes the answer's "error".
+class CommandError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace archipel

@@ -1,0 +1,134 @@
+#include "core/app/App.h"
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "core/app/Events.h"
+#include "core/app/InputManager.h"
+#include "core/app/Log.h"
+#include "core/save/Player.h"
+#include "core/save/SaveManager.h"
+#include "core/timers/Epoch.h"
+#include "core/timers/TimersManager.h"
+#include "engine/Engine.h"
+#include "engine/TweenEngine.h"
+#include "game/rewards/AnalConsts.h"
+#include "game/rewards/NotificationManager.h"
+
+namespace archipel {
+
+int32_t App::gameStartedTimestamp = 0;
+std::unique_ptr<TimersManager> App::Timers;
+std::unique_ptr<NotificationManager> App::Notifications;
+InputManager* App::Input = nullptr;
+SaveManager* App::SaveManager = nullptr;
+std::unique_ptr<Player> App::Player;
+
+namespace {
+const bool registered = [] {
+    engine::Engine::AddStaticReset(&App::ResetStatic);
+    return true;
+}();
+}  // namespace
+
+void App::ResetStatic() {
+    (void)registered;
+    gameStartedTimestamp = 0;
+    Timers.reset();
+    Notifications.reset();
+    Input = nullptr;
+    SaveManager = nullptr;
+    Player.reset();
+}
+
+void App::Load(const nlohmann::json& fields) {
+    globalRestTimestampOffset = fields.value("globalRestTimestampOffset", globalRestTimestampOffset);
+}
+
+std::string App::AttributionKey() {
+    const char* key = std::getenv("ARCHIPEL_ATTRIBUTION_KEY");
+    return key ? std::string(key) : std::string();
+}
+
+int32_t App::GlobalRestTimestampOffset() {
+    auto* engine = engine::Engine::CurrentOrNull();
+    auto* app = engine ? engine->FindObjectOfType<App>(true) : nullptr;
+    return app ? app->globalRestTimestampOffset : 0;
+}
+
+void App::Awake() {
+    auto& engine = this->engine();
+    gameStartedTimestamp = Epoch::Timestamp();
+    // There is no editor here, so the social service always starts.
+    if (auto& social = engine.Services().social) social->Initialize();
+    engine.Tweens().SetCapacity(200, 150);
+    ConnectAttribution();
+    Timers = std::make_unique<TimersManager>();
+    Notifications = std::make_unique<NotificationManager>(engine.Services().notifications.get());
+    Input = gameObject().GetComponentInChildren<InputManager>(true);
+    SaveManager = gameObject().GetComponent<::archipel::SaveManager>();
+    if (SaveManager) SaveManager->Load();
+}
+
+void App::Update() {
+    if (Timers) Timers->Update();
+    if (autoSaveTimer >= 60.0) {
+        autoSaveTimer = 0.0;
+        Save();
+    }
+    if (analyticsTimer >= 60.0) {
+        analyticsTimer = 0.0;
+        AnalConsts::LogTimeInMinutes();
+    }
+    const double delta = engine().Time().deltaTime;
+    autoSaveTimer += delta;
+    analyticsTimer += delta;
+}
+
+void App::OnApplicationPause(bool paused) {
+    Events::OnAppPaused.Raise(paused);
+    if (!paused) {
+        ConnectAttribution();
+        return;
+    }
+    ScheduleNotification();
+    Save();
+}
+
+void App::OnApplicationQuit() {
+    Singleton<App>::OnApplicationQuit();
+    ScheduleNotification();
+    Save();
+}
+
+void App::OnDestroy() {
+    Singleton<App>::OnDestroy();
+}
+
+void App::Save() {
+    if (SaveManager) SaveManager->Save();
+}
+
+void App::ScheduleNotification() {
+    if (!Notifications) return;
+    const char* title = "Offline income!";
+    const char* text = "Your villagers were working hard! Collect your offline income.";
+    Notifications->Schedule(title, text, Epoch::TimestampFromDuration(Epoch::HoursToSeconds(23)));
+    Notifications->Schedule(title, text, Epoch::TimestampFromDuration(Epoch::HoursToSeconds(47)));
+}
+
+void App::UpdatePlayerResetTime() {
+    Epoch::ForceUpdateGlobalResetTime();
+}
+
+void App::ConnectAttribution() {
+    auto* engine = engine::Engine::CurrentOrNull();
+    if (!engine) return;
+    if (auto& attribution = engine->Services().attribution) {
+        attribution->Connect(AttributionKey());
+        attribution->OptIn();
+    }
+}
+
+}  // namespace archipel

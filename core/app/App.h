@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/app/Singleton.h"
+
+namespace archipel {
+
+class TimersManager;
+class NotificationManager;
+class InputManager;
+class SaveManager;
+class Player;
+
+// The application root: builds the global services once, drives the per-frame tick with its
+// autosave and play-time timers, and reacts to the application pausing, resuming and quitting.
+class App : public Singleton<App> {
+public:
+    static int32_t gameStartedTimestamp;
+    static std::unique_ptr<TimersManager> Timers;
+    static std::unique_ptr<NotificationManager> Notifications;
+    static InputManager* Input;
+    static ::archipel::SaveManager* SaveManager;
+    static std::unique_ptr<::archipel::Player> Player;
+
+    // scene-set: shifts the daily reset time
+    int32_t globalRestTimestampOffset = 0;
+    // seconds since the last autosave and since the last play-time event
+    double autoSaveTimer = 0.0;
+    double analyticsTimer = 0.0;
+
+    static void Save();
+    static void ScheduleNotification();
+    static void UpdatePlayerResetTime();
+    static void ConnectAttribution();
+
+    // The scene offset of the daily reset, 0 while no application object exists.
+    static int32_t GlobalRestTimestampOffset();
+    // The attribution key is a setting of the build (ARCHIPEL_ATTRIBUTION_KEY), never a constant.
+    static std::string AttributionKey();
+
+    void Load(const nlohmann::json& fields) override;
+    static void ResetStatic();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+};
+
+}  // namespace archipel

@@ -1,0 +1,61 @@
+#include "core/app/GameHost.h"
+
+#include <chrono>
+
+#include "core/app/App.h"
+#include "core/app/GM.h"
+#include "core/app/InputManager.h"
+#include "core/app/ThreadDispatcher.h"
+#include "core/common/MRnd.h"
+#include "core/save/SaveManager.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace archipel {
+
+namespace {
+double SystemUnixNow() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
+    engine::Seeds::SetRunSeed(options_.seed);
+    engine::EngineOptions engineOptions;
+    engineOptions.dataFolder = options_.dataFolder;
+    engineOptions.contentFolder = options_.contentFolder;
+    engineOptions.seed = options_.seed;
+    if (options_.systemClock) {
+        engineOptions.clock = engine::WallClock::System();
+        if (options_.startUnix) engineOptions.clock.Set(*options_.startUnix);
+    } else {
+        auto system = engine::WallClock::System();
+        engineOptions.clock = engine::WallClock::Frozen(
+            options_.startUnix.value_or(std::floor(SystemUnixNow())), system.UtcOffset());
+    }
+    if (options_.utcOffset) engineOptions.clock.SetUtcOffset(*options_.utcOffset);
+    engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
+    RegisterComponents(engine_->Factory());
+}
+
+GameHost::~GameHost() = default;
+
+void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
+    factory.Register<App>();
+    factory.Register<GM>();
+    factory.Register<InputManager>();
+    factory.Register<SaveManager>();
+    factory.Register<ThreadDispatcher>();
+}
+
+std::optional<std::string> GameHost::Boot() {
+    if (booted_) return std::nullopt;
+    if (auto error = engine_->LoadScene("Gameplay")) return error;
+    engine_->SetActiveScene("Gameplay");
+    engine::EngineLog::Info("Scene 'Gameplay' loaded");
+    booted_ = true;
+    return std::nullopt;
+}
+
+}  // namespace archipel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace archipel {
+
+struct HostOptions {
+    std::filesystem::path dataFolder;
+    std::filesystem::path contentFolder;
+    std::optional<uint64_t> seed;
+    // Frozen clocks move only with frames and by hand (console, tests, simulations); the desktop
+    // game follows the system clock.
+    bool systemClock = false;
+    std::optional<double> startUnix;
+    std::optional<int32_t> utcOffset;
+};
+
+// The game hosted on one engine: registers the component types, loads the gameplay scene and
+// exposes the engine to whoever drives the frames (desktop loop, console, tests).
+class GameHost {
+public:
+    explicit GameHost(HostOptions options);
+    ~GameHost();
+
+    // Starts the game. Returns an error text when the content cannot be loaded; the host is then
+    // left without a game but in a sound state.
+    std::optional<std::string> Boot();
+    bool Booted() const { return booted_; }
+
+    engine::Engine& Engine() { return *engine_; }
+    const HostOptions& Options() const { return options_; }
+
+    // Every component type the content may name.
+    static void RegisterComponents(engine::ComponentFactory& factory);
+
+private:
+    HostOptions options_;
+    std::unique_ptr<engine::Engine> engine_;
+    bool booted_ = false;
+};
+
+}  // namespace archipel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/app/MonoBase.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+
+namespace archipel {
+
+// The input gate: taps reach the game only while the UI event system is enabled.
+class InputManager : public engine::ComponentOf<InputManager, MonoBase> {
+public:
+    void OnTap(const engine::Finger& finger);
+    void BlockInput(bool block);
+    engine::UIEventSystem* System();
+
+private:
+    engine::UIEventSystem* system_ = nullptr;
+};
+
+}  // namespace archipel

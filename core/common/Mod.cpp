@@ -1,0 +1,11 @@
+#include "core/common/Mod.h"
+
+#include <algorithm>
+
+namespace archipel {
+
+float Mod::Multiplier() const {
+    return std::clamp(multiplier, kMinimum, kMaximum);
+}
+
+}  // namespace archipel

@@ -1,0 +1,698 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include <fmt/format.h>
+
+#include "engine/DataFolder.h"
+#include "engine/Log.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/TweenEngine.h"
+
+namespace archipel::engine {
+
+namespace {
+Engine* g_current = nullptr;
+
+std::vector<std::function<void()>>& StaticResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+
+std::mutex& StaticResetsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+Vec3 ReadVec3(const nlohmann::json& value, Vec3 fallback) {
+    if (!value.is_array() || value.size() < 2 || value.size() > 3)
+        throw ContentError("expected an array of 2 or 3 numbers");
+    for (const auto& n : value)
+        if (!n.is_number()) throw ContentError("expected an array of 2 or 3 numbers");
+    fallback.x = value[0].get<float>();
+    fallback.y = value[1].get<float>();
+    if (value.size() == 3) fallback.z = value[2].get<float>();
+    return fallback;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- Transform, Component, GameObject
+
+Vec3 Transform::Position() const {
+    const GameObject* parent = owner_.Parent();
+    if (!parent) return localPosition;
+    Vec3 scale = parent->transform().LossyScale();
+    Vec3 local{localPosition.x * scale.x, localPosition.y * scale.y, localPosition.z * scale.z};
+    return parent->transform().Position() + local;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+    const GameObject* parent = owner_.Parent();
+    if (!parent) {
+        localPosition = world;
+        return;
+    }
+    Vec3 origin = parent->transform().Position();
+    Vec3 scale = parent->transform().LossyScale();
+    Vec3 d = world - origin;
+    localPosition = {scale.x != 0 ? d.x / scale.x : 0.f, scale.y != 0 ? d.y / scale.y : 0.f,
+                     scale.z != 0 ? d.z / scale.z : 0.f};
+}
+
+Vec3 Transform::LossyScale() const {
+    const GameObject* parent = owner_.Parent();
+    if (!parent) return localScale;
+    Vec3 p = parent->transform().LossyScale();
+    return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
+}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
+const std::string& Component::name() const {
+    return owner_->Name();
+}
+
+void Component::Load(const nlohmann::json& /*fields*/) {}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_ && owner_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!owner_ || owner_->constructing_ || !owner_->ActiveInHierarchy() || destroyed_) return;
+    if (enabled)
+        engine().EnableComponent(*this);
+    else
+        engine().DisableComponent(*this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return engine().Routines().Start(std::move(routine), InstanceId(), name());
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    engine().Routines().Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    engine().Routines().StopAll(InstanceId());
+}
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return !destroyed_;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
+    activeSelf_ = active;
+    if (!parentActive || constructing_ || destroyed_) return;
+    if (active)
+        engine_->ActivateTree(*this);
+    else
+        engine_->DeactivateTree(*this);
+}
+
+void GameObject::SetParent(GameObject* parent) {
+    if (parent == parent_ || parent == this) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    const bool wasActive = ActiveInHierarchy();
+    Scene* scene = parent ? parent->scene_ : scene_;
+    auto owned = engine_->DetachObject(*this);
+    engine_->AttachObject(std::move(owned), parent, scene);
+    const bool isActive = ActiveInHierarchy();
+    if (wasActive && !isActive) engine_->DeactivateTree(*this);
+    if (!wasActive && isActive) engine_->ActivateTree(*this);
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (const auto& child : children_) {
+        if (child->Name() != head || child->destroyed_) continue;
+        if (slash == std::string_view::npos) return child.get();
+        if (auto* found = child->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    ref.owner_ = this;
+    components_.push_back(std::move(component));
+    engine_->Register(ref);
+    engine_->OnComponentAttached(ref);
+    return ref;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (const auto& root : roots_) {
+        if (root->Name() != head || root->IsDestroyed()) continue;
+        if (slash == std::string_view::npos) return root.get();
+        if (auto* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- Engine
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      clock_(options_.clock),
+      prefs_(options_.dataFolder.empty() ? Prefs() : Prefs(options_.dataFolder / "prefs.json")),
+      platform_(Platform::Local(options_.dataFolder)),
+      routines_(std::make_unique<RoutineScheduler>()),
+      tweens_(std::make_unique<TweenEngine>()) {
+    if (options_.createEventSystem) eventSystem_ = std::make_unique<UIEventSystem>();
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Scenes go in reverse order of loading; the objects see their usual disable and destroy hooks.
+    while (!scenes_.empty()) UnloadScene(scenes_.back()->Name());
+    routines_.reset();
+    tweens_.reset();
+    std::vector<std::function<void()>> resets;
+    {
+        std::lock_guard lock(StaticResetsMutex());
+        resets = StaticResets();
+    }
+    for (auto& reset : resets) reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
+
+void Engine::AddStaticReset(std::function<void()> reset) {
+    std::lock_guard lock(StaticResetsMutex());
+    StaticResets().push_back(std::move(reset));
+}
+
+bool Engine::Guard(const Component& component, const char* hook, const std::function<void()>& call) {
+    try {
+        call();
+        return true;
+    } catch (const std::exception& e) {
+        EngineLog::Error(fmt::format("Exception in {}.{} of '{}': {}", component.TypeName(), hook,
+                                     component.owner_ ? component.name() : std::string("?"), e.what()));
+    } catch (...) {
+        EngineLog::Error(fmt::format("Exception in {}.{} of '{}'", component.TypeName(), hook,
+                                     component.owner_ ? component.name() : std::string("?")));
+    }
+    return false;
+}
+
+void Engine::Register(Object& object) {
+    object.instanceId_ = nextInstanceId_++;
+    objects_[object.instanceId_] = &object;
+}
+
+void Engine::Unregister(Object& object) {
+    objects_.erase(object.instanceId_);
+}
+
+void Engine::OnComponentAttached(Component& component) {
+    components_.push_back(&component);
+    GameObject& owner = *component.owner_;
+    if (owner.constructing_ || !owner.ActiveInHierarchy()) return;
+    WakeComponent(component);
+    if (component.enabled_ && !component.destroyed_ && owner.ActiveInHierarchy()) EnableComponent(component);
+}
+
+void Engine::WakeComponent(Component& component) {
+    if (component.awoken_) return;
+    component.awoken_ = true;
+    Guard(component, "Awake", [&] { component.Awake(); });
+}
+
+void Engine::EnableComponent(Component& component) {
+    if (component.enableCalled_ || component.destroyed_) return;
+    component.enableCalled_ = true;
+    Guard(component, "OnEnable", [&] { component.OnEnable(); });
+}
+
+void Engine::DisableComponent(Component& component) {
+    if (!component.enableCalled_) return;
+    component.enableCalled_ = false;
+    Guard(component, "OnDisable", [&] { component.OnDisable(); });
+    // Routines of a component stop when it is disabled, as they do when its object deactivates.
+    if (routines_) routines_->StopAll(component.InstanceId());
+}
+
+void Engine::ActivateTree(GameObject& object) {
+    // Awake and OnEnable run per object, parents first; each sees its own hierarchy already active.
+    // Hooks may add, move or destroy objects, so the walk goes over a snapshot checked by id.
+    if (!object.activeSelf_ || object.destroyed_) return;
+    const uint64_t objectId = object.InstanceId();
+    std::vector<std::pair<uint64_t, Component*>> components;
+    for (auto& c : object.components_) components.emplace_back(c->InstanceId(), c.get());
+    for (auto& [id, c] : components) {
+        if (!IsAlive(id) || c->destroyed_ || c->owner_ != &object) continue;
+        WakeComponent(*c);
+        if (IsAlive(id) && c->enabled_ && object.ActiveInHierarchy()) EnableComponent(*c);
+    }
+    if (!IsAlive(objectId)) return;
+    std::vector<std::pair<uint64_t, GameObject*>> children;
+    for (auto& child : object.children_) children.emplace_back(child->InstanceId(), child.get());
+    for (auto& [id, child] : children)
+        if (IsAlive(id) && child->parent_ == &object && object.ActiveInHierarchy()) ActivateTree(*child);
+}
+
+void Engine::DeactivateTree(GameObject& object) {
+    std::vector<std::pair<uint64_t, Component*>> components;
+    for (auto& c : object.components_) components.emplace_back(c->InstanceId(), c.get());
+    for (auto& [id, c] : components)
+        if (IsAlive(id)) DisableComponent(*c);
+    std::vector<std::pair<uint64_t, GameObject*>> children;
+    for (auto& child : object.children_) children.emplace_back(child->InstanceId(), child.get());
+    for (auto& [id, child] : children)
+        if (IsAlive(id)) DeactivateTree(*child);
+}
+
+void Engine::ForEachComponent(const std::function<void(Component&)>& call) {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && !c->destroyed_) call(*c);
+    }
+}
+
+void Engine::Step(double realSeconds) {
+    if (!(realSeconds >= 0) || !std::isfinite(realSeconds)) realSeconds = 0;
+    inFrame_ = true;
+    time_.unscaledDeltaTime = realSeconds;
+    time_.deltaTime = time_.paused ? 0.0 : realSeconds * time_.timeScale;
+    time_.realTime += realSeconds;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+    if (clock_.IsFrozen() && options_.clockFollowsFrames && realSeconds > 0) clock_.Advance(realSeconds);
+
+    // Start runs before a component's first Update, also for components created during Start.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        Guard(*c, "Start", [&] { c->Start(); });
+    }
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        Guard(*c, "Update", [&] { c->Update(); });
+    }
+    routines_->Tick(time_.time, time_.realTime);
+    tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
+    }
+    inFrame_ = false;
+    FlushDestroyed();
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+int64_t Engine::Advance(double seconds, double fps) {
+    if (!(fps > 0) || !std::isfinite(fps)) fps = 60.0;
+    if (!(seconds > 0) || !std::isfinite(seconds)) return 0;
+    const auto frames = static_cast<int64_t>(std::llround(seconds * fps));
+    const double dt = 1.0 / fps;
+    for (int64_t i = 0; i < frames; ++i) Step(dt);
+    return frames;
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (time_.paused == paused) return;
+    time_.paused = paused;
+    ForEachComponent([&](Component& c) {
+        if (c.awoken_) Guard(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+    });
+    if (paused) prefs_.Save();
+}
+
+void Engine::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    ForEachComponent([&](Component& c) {
+        if (c.awoken_) Guard(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); });
+    });
+    prefs_.Save();
+}
+
+Scene& Engine::CreateScene(const std::string& name) {
+    if (auto* existing = GetScene(name)) return *existing;
+    scenes_.push_back(std::make_unique<Scene>(name));
+    if (!activeScene_) activeScene_ = scenes_.back().get();
+    return *scenes_.back();
+}
+
+Scene* Engine::GetScene(const std::string& name) const {
+    for (const auto& s : scenes_)
+        if (s->Name() == name) return s.get();
+    return nullptr;
+}
+
+std::vector<Scene*> Engine::Scenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : scenes_) out.push_back(s.get());
+    return out;
+}
+
+Scene& Engine::ActiveScene() {
+    if (!activeScene_) return CreateScene("Main");
+    return *activeScene_;
+}
+
+void Engine::SetActiveScene(const std::string& name) {
+    if (auto* s = GetScene(name)) activeScene_ = s;
+}
+
+std::optional<std::string> Engine::LoadScene(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos)
+        return "invalid scene name '" + name + "'";
+    if (GetScene(name)) return "scene '" + name + "' is already loaded";
+    const auto file = options_.contentFolder / "scenes" / (name + ".json");
+    auto text = ReadFile(file);
+    if (!text) return file.string() + ": cannot read the scene file";
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        return file.string() + ": not valid JSON: " + e.what();
+    }
+    return LoadSceneFromDocument(name, doc, file.string());
+}
+
+std::optional<std::string> Engine::LoadSceneFromDocument(const std::string& name, const nlohmann::json& doc,
+                                                         const std::string& origin) {
+    if (GetScene(name)) return "scene '" + name + "' is already loaded";
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        return origin + ": at '/objects': expected an array of objects";
+    Scene& scene = CreateScene(name);
+    std::vector<GameObject*> built;
+    try {
+        const auto& objects = doc["objects"];
+        for (size_t i = 0; i < objects.size(); ++i) {
+            auto& object = BuildObject(objects[i], "/objects/" + std::to_string(i), origin, built);
+            AttachObject(std::unique_ptr<GameObject>(&object), nullptr, &scene);
+        }
+    } catch (const ContentError& e) {
+        // Nothing of a broken scene stays: its objects never woke, so they go without hooks.
+        for (auto* o : built) o->constructing_ = false;
+        UnloadScene(name);
+        return std::string(e.what());
+    }
+    for (auto* o : built) o->constructing_ = false;
+    // Awake may move objects out of the scene (DontDestroyOnLoad), so walk a snapshot.
+    std::vector<std::pair<uint64_t, GameObject*>> roots;
+    for (auto& root : scene.roots_) roots.emplace_back(root->InstanceId(), root.get());
+    for (auto& [id, root] : roots)
+        if (IsAlive(id)) ActivateTree(*root);
+    return std::nullopt;
+}
+
+GameObject& Engine::BuildObject(const nlohmann::json& doc, const std::string& pointer,
+                                const std::string& origin, std::vector<GameObject*>& built) {
+    auto fail = [&](const std::string& where, const std::string& what) -> ContentError {
+        return ContentError(origin + ": at '" + where + "': " + what);
+    };
+    if (!doc.is_object()) throw fail(pointer, "expected an object");
+    std::string name = "Object";
+    if (doc.contains("name")) {
+        if (!doc["name"].is_string()) throw fail(pointer + "/name", "expected a text");
+        name = doc["name"].get<std::string>();
+    }
+    auto* object = new GameObject(*this, name);
+    object->constructing_ = true;
+    Register(*object);
+    built.push_back(object);
+    // Until it is attached somewhere, the object is owned here.
+    std::unique_ptr<GameObject> guard(object);
+    try {
+        if (doc.contains("active")) {
+            if (!doc["active"].is_boolean()) throw fail(pointer + "/active", "expected true or false");
+            object->activeSelf_ = doc["active"].get<bool>();
+        }
+        if (doc.contains("position")) {
+            try {
+                object->transform_.localPosition = ReadVec3(doc["position"], {});
+            } catch (const ContentError& e) {
+                throw fail(pointer + "/position", e.what());
+            }
+        }
+        if (doc.contains("scale")) {
+            try {
+                object->transform_.localScale = ReadVec3(doc["scale"], {1.f, 1.f, 1.f});
+            } catch (const ContentError& e) {
+                throw fail(pointer + "/scale", e.what());
+            }
+        }
+        if (doc.contains("components")) {
+            const auto& list = doc["components"];
+            if (!list.is_array()) throw fail(pointer + "/components", "expected an array");
+            for (size_t i = 0; i < list.size(); ++i) {
+                const std::string where = pointer + "/components/" + std::to_string(i);
+                const auto& cdoc = list[i];
+                if (!cdoc.is_object() || !cdoc.contains("type") || !cdoc["type"].is_string())
+                    throw fail(where, "expected an object with a \"type\" text");
+                const auto type = cdoc["type"].get<std::string>();
+                auto component = factory_.Create(type);
+                if (!component) throw fail(where + "/type", "unknown component type '" + type + "'");
+                try {
+                    component->Load(cdoc);
+                } catch (const ContentError& e) {
+                    throw fail(where, e.what());
+                } catch (const nlohmann::json::exception& e) {
+                    throw fail(where, e.what());
+                }
+                object->Attach(std::move(component));
+            }
+        }
+        if (doc.contains("children")) {
+            const auto& list = doc["children"];
+            if (!list.is_array()) throw fail(pointer + "/children", "expected an array");
+            for (size_t i = 0; i < list.size(); ++i) {
+                auto& child = BuildObject(list[i], pointer + "/children/" + std::to_string(i), origin, built);
+                child.parent_ = object;
+                object->children_.emplace_back(&child);
+            }
+        }
+    } catch (...) {
+        // Take the half-built tree out of the registries; the caller unwinds the rest.
+        std::function<void(GameObject&)> forget = [&](GameObject& o) {
+            for (auto& c : o.components_) {
+                c->destroyed_ = true;
+                auto it = std::find(components_.begin(), components_.end(), c.get());
+                if (it != components_.end()) *it = nullptr;
+                Unregister(*c);
+            }
+            for (auto& child : o.children_) forget(*child);
+            built.erase(std::remove(built.begin(), built.end(), &o), built.end());
+            Unregister(o);
+        };
+        forget(*object);
+        throw;
+    }
+    return *guard.release();
+}
+
+GameObject& Engine::Instantiate(const nlohmann::json& objectDoc, GameObject* parent, Scene* scene,
+                                const std::string& origin) {
+    std::vector<GameObject*> built;
+    GameObject& object = BuildObject(objectDoc, "", origin, built);
+    AttachObject(std::unique_ptr<GameObject>(&object), parent, parent ? parent->scene_ : scene);
+    for (auto* o : built) o->constructing_ = false;
+    if (object.ActiveInHierarchy()) ActivateTree(object);
+    return object;
+}
+
+GameObject& Engine::Instantiate(const Template& tmpl, GameObject* parent) {
+    return Instantiate(tmpl.document, parent, nullptr, "template '" + tmpl.name + "'");
+}
+
+std::optional<Template> Engine::LoadTemplate(const std::string& name, std::string* error) const {
+    auto setError = [&](std::string text) {
+        if (error) *error = std::move(text);
+        return std::nullopt;
+    };
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        return setError("invalid template name '" + name + "'");
+    const auto file = options_.contentFolder / "templates" / (name + ".json");
+    auto text = ReadFile(file);
+    if (!text) return setError(file.string() + ": cannot read the template file");
+    try {
+        return Template{name, nlohmann::json::parse(*text)};
+    } catch (const nlohmann::json::parse_error& e) {
+        return setError(file.string() + ": not valid JSON: " + e.what());
+    }
+}
+
+GameObject& Engine::CreateObject(const std::string& name, GameObject* parent, Scene* scene) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(*this, name));
+    Register(*object);
+    GameObject& ref = *object;
+    AttachObject(std::move(object), parent, parent ? parent->scene_ : (scene ? scene : &ActiveScene()));
+    return ref;
+}
+
+std::unique_ptr<GameObject> Engine::DetachObject(GameObject& object) {
+    auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+    object.parent_ = nullptr;
+    return owned;
+}
+
+void Engine::AttachObject(std::unique_ptr<GameObject> object, GameObject* parent, Scene* scene) {
+    GameObject& ref = *object;
+    ref.parent_ = parent;
+    std::function<void(GameObject&)> setScene = [&](GameObject& o) {
+        o.scene_ = scene;
+        for (auto& c : o.children_) setScene(*c);
+    };
+    setScene(ref);
+    if (parent)
+        parent->children_.push_back(std::move(object));
+    else
+        scene->roots_.push_back(std::move(object));
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    Scene& keep = CreateScene("DontDestroyOnLoad");
+    if (root->scene_ == &keep) return;
+    auto owned = DetachObject(*root);
+    AttachObject(std::move(owned), nullptr, &keep);
+}
+
+GameObject* Engine::FindObject(std::string_view path) const {
+    for (const auto& scene : scenes_)
+        if (auto* o = scene->Find(path)) return o;
+    return nullptr;
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (object.destroyed_ || object.destroyPending_) return;
+    object.destroyPending_ = true;
+    pendingDestroy_.push_back(object.InstanceId());
+}
+
+void Engine::Destroy(Component& component) {
+    if (component.destroyed_ || component.destroyPending_) return;
+    component.destroyPending_ = true;
+    pendingDestroy_.push_back(component.InstanceId());
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    if (component.destroyed_) return;
+    DisableComponent(component);
+    component.destroyed_ = true;
+    if (component.awoken_) Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
+    if (routines_) routines_->StopAll(component.InstanceId());
+    if (tweens_) tweens_->Kill(component.InstanceId());
+    auto it = std::find(components_.begin(), components_.end(), &component);
+    if (it != components_.end()) *it = nullptr;
+    Unregister(component);
+    auto& list = component.owner_->components_;
+    auto owned = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+    if (owned != list.end()) list.erase(owned);
+}
+
+void Engine::RunDestroyHooks(GameObject& object) {
+    if (object.ActiveInHierarchy()) DeactivateTree(object);
+    std::function<void(GameObject&)> destroyHooks = [&](GameObject& o) {
+        o.destroyed_ = true;
+        for (size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (c.destroyed_) continue;
+            if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+        }
+        for (size_t i = 0; i < o.children_.size(); ++i) destroyHooks(*o.children_[i]);
+    };
+    destroyHooks(object);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    if (object.destroyed_) return;
+    RunDestroyHooks(object);
+    std::function<void(GameObject&)> forget = [&](GameObject& o) {
+        for (auto& c : o.components_) {
+            c->destroyed_ = true;
+            if (routines_) routines_->StopAll(c->InstanceId());
+            auto it = std::find(components_.begin(), components_.end(), c.get());
+            if (it != components_.end()) *it = nullptr;
+            Unregister(*c);
+        }
+        if (tweens_) tweens_->Kill(o.InstanceId());
+        for (auto& child : o.children_) forget(*child);
+        Unregister(o);
+    };
+    forget(object);
+    auto owned = DetachObject(object);
+    owned.reset();
+}
+
+void Engine::FlushDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        auto ids = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (auto id : ids) {
+            auto it = objects_.find(id);
+            if (it == objects_.end()) continue;
+            if (auto* o = dynamic_cast<GameObject*>(it->second))
+                DestroyNow(*o);
+            else if (auto* c = dynamic_cast<Component*>(it->second))
+                DestroyComponentNow(*c);
+        }
+    }
+}
+
+void Engine::UnloadScene(const std::string& name) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s->Name() == name; });
+    if (it == scenes_.end()) return;
+    Scene* scene = it->get();
+    while (!scene->roots_.empty()) {
+        GameObject& root = *scene->roots_.back();
+        if (root.constructing_ || root.destroyed_) {
+            scene->roots_.pop_back();
+            continue;
+        }
+        DestroyNow(root);
+    }
+    it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == scene; });
+    if (activeScene_ == scene) activeScene_ = nullptr;
+    scenes_.erase(it);
+    if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.front().get();
+}
+
+}  // namespace archipel::engine

@@ -1,0 +1,76 @@
+#include "engine/Platform.h"
+
+#include <fstream>
+
+#include "engine/Log.h"
+
+namespace archipel::engine {
+
+void JsonLinesFile::Append(const nlohmann::json& line) const {
+    if (file_.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    std::ofstream out(file_, std::ios::app);
+    if (!out) {
+        EngineLog::Warning("Cannot write '" + file_.string() + "'");
+        return;
+    }
+    out << line.dump() << '\n';
+}
+
+void LocalNotifications::Initialize(const std::vector<NotificationChannel>& channels) {
+    channels_ = channels;
+}
+
+void LocalNotifications::Schedule(const ScheduledNotification& notification) {
+    scheduled_.push_back(notification);
+    log_.Append({{"op", "schedule"},
+                 {"title", notification.title},
+                 {"text", notification.text},
+                 {"fire_unix", notification.fireUnix}});
+}
+
+void LocalNotifications::CancelAll() {
+    scheduled_.clear();
+    log_.Append({{"op", "cancel_all"}});
+}
+
+void LocalAnalytics::LogEvent(const std::string& name, const nlohmann::json& parameters) {
+    nlohmann::json line = {{"event", name}, {"params", parameters}};
+    events_.push_back(line);
+    log_.Append(line);
+}
+
+void LocalAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
+    log_.Append({{"user_property", name}, {"value", value}});
+}
+
+void LocalAttribution::Connect(const std::string& key) {
+    // The key is a secret of the build: it is never logged.
+    connected_ = !key.empty();
+    ++connects_;
+}
+
+void LocalAttribution::LogEvent(const std::string& name,
+                                const std::vector<std::pair<std::string, std::string>>& values) {
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : values) fields[key] = value;
+    nlohmann::json line = {{"attribution_event", name}, {"values", nlohmann::json::parse(fields.dump())}};
+    events_.push_back(line);
+    log_.Append(line);
+}
+
+Platform Platform::Local(const std::filesystem::path& dataFolder) {
+    Platform p;
+    p.notifications = std::make_unique<LocalNotifications>(
+        dataFolder.empty() ? std::filesystem::path() : dataFolder / "notifications.jsonl");
+    p.analytics = std::make_unique<LocalAnalytics>(dataFolder.empty() ? std::filesystem::path()
+                                                                      : dataFolder / "analytics.jsonl");
+    p.attribution = std::make_unique<LocalAttribution>(dataFolder.empty() ? std::filesystem::path()
+                                                                          : dataFolder / "attribution.jsonl");
+    p.social = std::make_unique<LocalSocial>();
+    p.haptics = std::make_unique<LocalHaptics>();
+    return p;
+}
+
+}  // namespace archipel::engine

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace archipel::engine {
+
+// The phone platform's services, each behind a narrow interface. The local implementations below
+// are what the desktop and the console use; tests may put scriptable fakes in their place.
+
+struct ScheduledNotification {
+    std::string title;
+    std::string text;
+    int64_t fireUnix = 0;
+};
+
+struct NotificationChannel {
+    std::string id;
+    std::string name;
+    std::string description;
+};
+
+class NotificationService {
+public:
+    virtual ~NotificationService() = default;
+    virtual void Initialize(const std::vector<NotificationChannel>& channels) = 0;
+    virtual bool IsInitialized() const = 0;
+    virtual void Schedule(const ScheduledNotification& notification) = 0;
+    virtual void CancelAll() = 0;
+    virtual void DismissAll() = 0;
+    virtual const std::vector<ScheduledNotification>& Scheduled() const = 0;
+};
+
+class AnalyticsService {
+public:
+    virtual ~AnalyticsService() = default;
+    virtual void LogEvent(const std::string& name, const nlohmann::json& parameters) = 0;
+    virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
+};
+
+class AttributionService {
+public:
+    virtual ~AttributionService() = default;
+    virtual void Connect(const std::string& key) = 0;
+    virtual void OptIn() = 0;
+    virtual bool IsConnected() const = 0;
+    // An attribution event: a name and text values, in order.
+    virtual void LogEvent(const std::string& name,
+                          const std::vector<std::pair<std::string, std::string>>& values) = 0;
+};
+
+class SocialService {
+public:
+    virtual ~SocialService() = default;
+    virtual void Initialize() = 0;
+    virtual bool IsInitialized() const = 0;
+};
+
+enum class HapticPattern { Light = 0, Medium = 1, Heavy = 2 };
+
+class HapticsService {
+public:
+    virtual ~HapticsService() = default;
+    virtual void Play(HapticPattern pattern) = 0;
+    virtual const std::vector<HapticPattern>& Played() const = 0;
+};
+
+// Appends one JSON document per line to a file of the data folder; silent when no file is set.
+class JsonLinesFile {
+public:
+    explicit JsonLinesFile(std::filesystem::path file = {}) : file_(std::move(file)) {}
+    void Append(const nlohmann::json& line) const;
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+};
+
+class LocalNotifications final : public NotificationService {
+public:
+    explicit LocalNotifications(std::filesystem::path file = {}) : log_(std::move(file)) {}
+    void Initialize(const std::vector<NotificationChannel>& channels) override;
+    bool IsInitialized() const override { return !channels_.empty(); }
+    void Schedule(const ScheduledNotification& notification) override;
+    void CancelAll() override;
+    void DismissAll() override {}
+    const std::vector<ScheduledNotification>& Scheduled() const override { return scheduled_; }
+
+private:
+    JsonLinesFile log_;
+    std::vector<NotificationChannel> channels_;
+    std::vector<ScheduledNotification> scheduled_;
+};
+
+class LocalAnalytics final : public AnalyticsService {
+public:
+    explicit LocalAnalytics(std::filesystem::path file = {}) : log_(std::move(file)) {}
+    void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
+    void SetUserProperty(const std::string& name, const std::string& value) override;
+    const std::vector<nlohmann::json>& Events() const { return events_; }
+
+private:
+    JsonLinesFile log_;
+    std::vector<nlohmann::json> events_;
+};
+
+class LocalAttribution final : public AttributionService {
+public:
+    explicit LocalAttribution(std::filesystem::path file = {}) : log_(std::move(file)) {}
+    void Connect(const std::string& key) override;
+    void OptIn() override { optedIn_ = true; }
+    bool IsConnected() const override { return connected_; }
+    bool OptedIn() const { return optedIn_; }
+    int ConnectCount() const { return connects_; }
+    void LogEvent(const std::string& name,
+                  const std::vector<std::pair<std::string, std::string>>& values) override;
+    const std::vector<nlohmann::json>& Events() const { return events_; }
+
+private:
+    JsonLinesFile log_;
+    std::vector<nlohmann::json> events_;
+    bool connected_ = false;
+    bool optedIn_ = false;
+    int connects_ = 0;
+};
+
+class LocalSocial final : public SocialService {
+public:
+    void Initialize() override { initialized_ = true; }
+    bool IsInitialized() const override { return initialized_; }
+
+private:
+    bool initialized_ = false;
+};
+
+class LocalHaptics final : public HapticsService {
+public:
+    void Play(HapticPattern pattern) override { played_.push_back(pattern); }
+    const std::vector<HapticPattern>& Played() const override { return played_; }
+
+private:
+    std::vector<HapticPattern> played_;
+};
+
+struct Platform {
+    std::unique_ptr<NotificationService> notifications;
+    std::unique_ptr<AnalyticsService> analytics;
+    std::unique_ptr<AttributionService> attribution;
+    std::unique_ptr<SocialService> social;
+    std::unique_ptr<HapticsService> haptics;
+
+    // The local services; with a data folder, notifications and analytics are also written there
+    // as JSON lines.
+    static Platform Local(const std::filesystem::path& dataFolder = {});
+};
+
+}  // namespace archipel::engine

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "apps/archipel/console/Console.h"
+#include "core/app/Events.h"
+#include "tests/support/TestHost.h"
+
+namespace archipel {
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HostOptions options;
+        options.dataFolder = folder.Path();
+        options.contentFolder = engine::DefaultContentFolder();
+        options.seed = 7;
+        options.startUnix = testing::kTestUnix;
+        options.utcOffset = 3600;
+        console = std::make_unique<Console>(options);
+        auto error = console->Boot();
+        ASSERT_FALSE(error.has_value()) << *error;
+    }
+
+    nlohmann::ordered_json Run(const std::string& line) {
+        auto answer = console->Execute(line);
+        EXPECT_TRUE(answer.has_value()) << line;
+        return answer ? *answer : nlohmann::ordered_json();
+    }
+
+    testing::TempFolder folder;
+    std::unique_ptr<Console> console;
+};
+
+TEST_F(ConsoleTest, ClockShowsSetsAndAdvances) {
+    auto clock = Run("clock");
+    EXPECT_EQ(clock.dump(), R"({"ok":true,"unix":1798027200,"utc_offset":3600})");
+    EXPECT_EQ(Run("clock set 1800000000").dump(), R"({"ok":true,"unix":1800000000,"utc_offset":3600})");
+    EXPECT_EQ(Run("clock set 1800000000 -18000")["utc_offset"], -18000);
+    EXPECT_EQ(Run("clock advance 90")["unix"], 1800000090);
+    EXPECT_EQ(Run("clock advance 0.5")["unix"], 1800000090);
+}
+
+TEST_F(ConsoleTest, RunMovesFramesAndTheClock) {
+    EXPECT_EQ(Run("run 2").dump(), R"({"ok":true,"frames":120})");
+    EXPECT_EQ(Run("run 1 30")["frames"], 30);
+    EXPECT_EQ(Run("clock")["unix"], 1798027203);
+}
+
+TEST_F(ConsoleTest, RunTenRaisesOnEverySecondAboutOncePerSecond) {
+    Run("run 10");
+    auto events = Run("events 1000")["events"];
+    int seconds = 0;
+    for (const auto& e : events)
+        if (e["name"] == "OnEverySecond") ++seconds;
+    EXPECT_GE(seconds, 10);
+    EXPECT_LE(seconds, 11);
+    EXPECT_EQ(Run("events 2")["events"].size(), 2u);
+}
+
+TEST_F(ConsoleTest, PauseResumeAndQuit) {
+    EXPECT_EQ(Run("pause")["paused"], true);
+    auto events = Run("events 5")["events"];
+    bool sawPause = false;
+    for (const auto& e : events) sawPause |= (e["name"] == "OnAppPaused" && e["arg"] == true);
+    EXPECT_TRUE(sawPause);
+    EXPECT_EQ(Run("resume")["paused"], false);
+    EXPECT_EQ(Run("quit")["quit"], true);
+    EXPECT_TRUE(console->QuitRequested());
+    EXPECT_EQ(Run("run 1")["ok"], false);
+}
+
+TEST_F(ConsoleTest, LogShowsLevels) {
+    Run("run 0.1");
+    auto lines = Run("log 5")["lines"];
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines[0].contains("level"));
+    EXPECT_TRUE(lines[0].contains("text"));
+}
+
+TEST_F(ConsoleTest, BadCommandsAnswerWithAnErrorAndTheGameGoesOn) {
+    const char* bad[] = {
+        "fly",
+        "run",
+        "run ten",
+        "run -1",
+        "run 10 0",
+        "run 1e12",
+        "clock set",
+        "clock set x",
+        "clock set -5",
+        "clock set 1 99999",
+        "clock advance",
+        "clock rewind",
+        "events -3",
+        "events x",
+        "log 1 2",
+        "help nosuch",
+        "pause now",
+        "run \"1",
+        "clock advance 1e300",
+        "run nan",
+    };
+    for (const char* line : bad) {
+        auto answer = Run(line);
+        EXPECT_EQ(answer["ok"], false) << line;
+        EXPECT_TRUE(answer["error"].is_string()) << line;
+        EXPECT_EQ(answer.size(), 2u) << line;
+    }
+    EXPECT_EQ(Run("run 1")["frames"], 60);
+}
+
+TEST_F(ConsoleTest, CommentsAndBlankLinesAreNotCommands) {
+    EXPECT_FALSE(console->Execute("").has_value());
+    EXPECT_FALSE(console->Execute("   ").has_value());
+    EXPECT_FALSE(console->Execute("# a comment").has_value());
+}
+
+TEST_F(ConsoleTest, HelpListsEveryCommandWithItsUsage) {
+    auto help = Run("help");
+    std::set<std::string> names;
+    for (const auto& c : help["commands"]) names.insert(c["command"].get<std::string>());
+    for (const char* name : {"help", "clock", "run", "pause", "resume", "quit", "events", "log"})
+        EXPECT_TRUE(names.count(name)) << name;
+    EXPECT_EQ(Run("help run")["usage"], "run SECONDS [FPS]");
+}
+
+TEST_F(ConsoleTest, RunLinesWritesOneLinePerCommandAndCountsFailures) {
+    std::istringstream in("clock\n# note\nrun 1\nbogus\n\nquit\nrun 1\n");
+    std::ostringstream out;
+    EXPECT_EQ(console->RunLines(in, out), 1);
+    std::istringstream lines(out.str());
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    }
+    EXPECT_EQ(count, 4) << "stops after quit";
+}
+
+TEST(ConsoleTokenize, WordsAndQuotes) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"run 10", {"run", "10"}},
+        {"  run\t10  60 ", {"run", "10", "60"}},
+        {R"(grant "Gold Mine" 5)", {"grant", "Gold Mine", "5"}},
+        {R"(say "a \"b\"")", {"say", "a \"b\""}},
+        {R"(x "")", {"x", ""}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto words = Console::Tokenize(c.line, error);
+        ASSERT_TRUE(words.has_value()) << c.line;
+        EXPECT_EQ(*words, c.words) << c.line;
+    }
+    std::string error;
+    EXPECT_FALSE(Console::Tokenize("say \"open", error).has_value());
+    EXPECT_EQ(error, "unterminated quote");
+}
+
+// The executable itself, as testers and scripts use it.
+class ConsoleBinary : public ::testing::Test {
+protected:
+    int RunScript(const std::string& script, std::string& output) {
+        const auto scriptFile = folder.Path() / "script.txt";
+        std::ofstream(scriptFile) << script;
+        const auto outFile = folder.Path() / "out.txt";
+        const std::string command = std::string(ARCHIPEL_BINARY) + " console --data-dir " +
+                                    (folder.Path() / "data").string() + " --seed 3 --script " +
+                                    scriptFile.string() + " > " + outFile.string() + " 2>/dev/null";
+        const int status = std::system(command.c_str());
+        std::ifstream in(outFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        output = text.str();
+        return WEXITSTATUS(status);
+    }
+    testing::TempFolder folder;
+};
+
+TEST_F(ConsoleBinary, ScriptExitStatusTellsWhetherACommandFailed) {
+    std::string output;
+    EXPECT_EQ(RunScript("clock\nrun 1\n", output), 0);
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2);
+    EXPECT_EQ(RunScript("clock\nnope\nrun 1\n", output), 1);
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 3) << "the game goes on after a bad command";
+    EXPECT_NE(output.find(R"({"ok":false,"error":"unknown command 'nope'; try help"})"), std::string::npos);
+}
+
+TEST_F(ConsoleBinary, MissingScriptIsAnErrorNotACrash) {
+    const std::string command =
+        std::string(ARCHIPEL_BINARY) + " console --script /nonexistent/script >/dev/null 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+}
+
+}  // namespace
+}  // namespace archipel
