@@ -1,6 +1,7 @@
 #include "engine/Platform.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "engine/Log.h"
 
@@ -60,6 +61,55 @@ void LocalAttribution::LogEvent(const std::string& name,
     log_.Append(line);
 }
 
+LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path file, int64_t nowUnix)
+    : file_(std::move(file)), nowUnix_(nowUnix) {}
+
+void LocalRemoteConfig::FetchAsync(std::function<void(TaskStatus)> done) {
+    fetched_.clear();
+    error_.clear();
+    FetchInfo info;
+    info.fetchTimeUnix = nowUnix_;
+    TaskStatus status = TaskStatus::Completed;
+    std::error_code ec;
+    if (!file_.empty() && std::filesystem::exists(file_, ec)) {
+        std::ifstream in(file_, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            auto doc = nlohmann::ordered_json::parse(text.str());
+            if (!doc.is_object()) throw std::runtime_error("expected a JSON object of key/value pairs");
+            for (auto& [key, value] : doc.items())
+                fetched_.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
+        } catch (const std::exception& e) {
+            error_ = file_.string() + ": " + e.what();
+            fetched_.clear();
+            status = TaskStatus::Faulted;
+        }
+    }
+    info.status = status == TaskStatus::Completed ? FetchStatus::Success : FetchStatus::Failure;
+    info.reason = status == TaskStatus::Completed ? FailureReason::None : FailureReason::Error;
+    info_ = info;
+    if (done) done(status);
+}
+
+void LocalRemoteConfig::ActivateAsync(std::function<void(bool)> done) {
+    const bool changed = !fetched_.empty();
+    active_ = fetched_;
+    if (done) done(changed);
+}
+
+std::vector<std::string> LocalRemoteConfig::ActiveKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : active_) keys.push_back(key);
+    return keys;
+}
+
+std::string LocalRemoteConfig::GetValue(const std::string& key) const {
+    for (const auto& [k, value] : active_)
+        if (k == key) return value;
+    return {};
+}
+
 Platform Platform::Local(const std::filesystem::path& dataFolder) {
     Platform p;
     p.notifications = std::make_unique<LocalNotifications>(
@@ -70,6 +120,8 @@ Platform Platform::Local(const std::filesystem::path& dataFolder) {
                                                                           : dataFolder / "attribution.jsonl");
     p.social = std::make_unique<LocalSocial>();
     p.haptics = std::make_unique<LocalHaptics>();
+    p.remoteConfig = std::make_unique<LocalRemoteConfig>(
+        dataFolder.empty() ? std::filesystem::path() : dataFolder / "remote_config.json");
     return p;
 }
 

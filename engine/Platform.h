@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,12 +149,58 @@ private:
     std::vector<HapticPattern> played_;
 };
 
+// The remote-configuration service: a fetch, then an activation, then values by key.
+class RemoteConfigService {
+public:
+    enum class TaskStatus { Completed = 0, Faulted = 1, Cancelled = 2 };
+    enum class FetchStatus { Success = 0, Failure = 1, Pending = 2 };
+    enum class FailureReason { None = 0, Throttled = 1, Error = 2 };
+    struct FetchInfo {
+        FetchStatus status = FetchStatus::Pending;
+        FailureReason reason = FailureReason::None;
+        int64_t fetchTimeUnix = 0;
+        int64_t throttledUntilUnix = 0;
+    };
+
+    virtual ~RemoteConfigService() = default;
+    // Completion may come on another thread; callers continue on the main thread themselves.
+    virtual void FetchAsync(std::function<void(TaskStatus)> done) = 0;
+    virtual std::optional<FetchInfo> LastFetchInfo() const = 0;
+    virtual void ActivateAsync(std::function<void(bool)> done) = 0;
+    virtual std::vector<std::string> ActiveKeys() const = 0;
+    virtual std::string GetValue(const std::string& key) const = 0;
+};
+
+// Reads key/value pairs from a JSON object file: each key a configuration id, each value a JSON
+// object (or its text). A missing file is an empty, successful fetch; a broken one is a failed fetch.
+class LocalRemoteConfig final : public RemoteConfigService {
+public:
+    explicit LocalRemoteConfig(std::filesystem::path file = {}, int64_t nowUnix = 0);
+    void FetchAsync(std::function<void(TaskStatus)> done) override;
+    std::optional<FetchInfo> LastFetchInfo() const override { return info_; }
+    void ActivateAsync(std::function<void(bool)> done) override;
+    std::vector<std::string> ActiveKeys() const override;
+    std::string GetValue(const std::string& key) const override;
+
+    const std::filesystem::path& File() const { return file_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    std::filesystem::path file_;
+    int64_t nowUnix_ = 0;
+    std::optional<FetchInfo> info_;
+    std::vector<std::pair<std::string, std::string>> fetched_;
+    std::vector<std::pair<std::string, std::string>> active_;
+    std::string error_;
+};
+
 struct Platform {
     std::unique_ptr<NotificationService> notifications;
     std::unique_ptr<AnalyticsService> analytics;
     std::unique_ptr<AttributionService> attribution;
     std::unique_ptr<SocialService> social;
     std::unique_ptr<HapticsService> haptics;
+    std::unique_ptr<RemoteConfigService> remoteConfig;
 
     // The local services; with a data folder, notifications and analytics are also written there
     // as JSON lines.

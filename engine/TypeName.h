@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace archipel::engine {
 
@@ -18,5 +20,8 @@ constexpr std::string_view TypeNameOf() {
     if (scope != std::string_view::npos) name.remove_prefix(scope + 2);
     return name;
 }
+
+// The unqualified name of an object's dynamic type.
+std::string DemangledTypeName(const std::type_info& type);
 
 }  // namespace archipel::engine

@@ -12,8 +12,10 @@ using namespace archipel;
 namespace {
 
 int RunConsole(const std::optional<std::string>& dataDir, const std::optional<std::string>& contentDir,
-               std::optional<uint64_t> seed, const std::optional<std::string>& script, bool echoLog) {
+               std::optional<uint64_t> seed, const std::optional<std::string>& script,
+               const std::optional<std::string>& remote, bool echoLog) {
     HostOptions options;
+    if (remote) options.remoteFile = std::filesystem::path(*remote);
     options.dataFolder =
         engine::ResolveDataFolder(dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt);
     options.contentFolder = contentDir ? std::filesystem::path(*contentDir) : engine::DefaultContentFolder();
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> contentDir;
     std::optional<uint64_t> seed;
     std::optional<std::string> script;
+    std::optional<std::string> remote;
     bool echoLog = false;
 
     auto* console = app.add_subcommand("console", "run the game headless, driven by text commands");
@@ -64,6 +67,8 @@ int main(int argc, char** argv) {
         target->add_option("--data-dir", dataDir, "folder of the save file and preferences");
         target->add_option("--content-dir", contentDir, "folder of the game content");
         target->add_option("--seed", seed, "seed of every random generator, so runs replay exactly");
+        target->add_option("--remote", remote,
+                           "remote-configuration values (JSON) instead of the data folder's");
     }
     console->add_option("--script", script, "read commands from FILE instead of standard input");
     console->add_flag("--echo-log", echoLog, "copy log lines to standard error");
@@ -72,7 +77,7 @@ int main(int argc, char** argv) {
 
     try {
         // The desktop front-end comes later; until then the console is the way to play.
-        return RunConsole(dataDir, contentDir, seed, script, echoLog);
+        return RunConsole(dataDir, contentDir, seed, script, remote, echoLog);
     } catch (const std::exception& e) {
         std::cerr << "archipel: " << e.what() << '\n';
         return 2;

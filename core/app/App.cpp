@@ -7,6 +7,9 @@
 #include "core/app/Events.h"
 #include "core/app/InputManager.h"
 #include "core/app/Log.h"
+#include "core/configs/BalanceConfig.h"
+#include "core/configs/ConfigManager.h"
+#include "core/items/ItemDatabase.h"
 #include "core/save/Player.h"
 #include "core/save/SaveManager.h"
 #include "core/timers/Epoch.h"
@@ -19,7 +22,10 @@
 namespace archipel {
 
 int32_t App::gameStartedTimestamp = 0;
+ConfigManager* App::Configs = nullptr;
+BalanceConfig* App::balance = nullptr;
 std::unique_ptr<TimersManager> App::Timers;
+std::unique_ptr<ItemDatabase> App::Items;
 std::unique_ptr<NotificationManager> App::Notifications;
 InputManager* App::Input = nullptr;
 SaveManager* App::SaveManager = nullptr;
@@ -35,7 +41,10 @@ const bool registered = [] {
 void App::ResetStatic() {
     (void)registered;
     gameStartedTimestamp = 0;
+    Configs = nullptr;
+    balance = nullptr;
     Timers.reset();
+    Items.reset();
     Notifications.reset();
     Input = nullptr;
     SaveManager = nullptr;
@@ -60,11 +69,15 @@ int32_t App::GlobalRestTimestampOffset() {
 void App::Awake() {
     auto& engine = this->engine();
     gameStartedTimestamp = Epoch::Timestamp();
+    Configs = engine.FindObjectOfType<ConfigManager>(true);
+    if (!Configs) Log::Err("[App] No configuration manager is loaded: the game has no content");
     // There is no editor here, so the social service always starts.
     if (auto& social = engine.Services().social) social->Initialize();
     engine.Tweens().SetCapacity(200, 150);
     ConnectAttribution();
+    balance = Configs ? Configs->Get<BalanceConfig>() : nullptr;
     Timers = std::make_unique<TimersManager>();
+    Items = std::make_unique<ItemDatabase>();
     Notifications = std::make_unique<NotificationManager>(engine.Services().notifications.get());
     Input = gameObject().GetComponentInChildren<InputManager>(true);
     SaveManager = gameObject().GetComponent<::archipel::SaveManager>();
@@ -86,9 +99,9 @@ void App::Update() {
     analyticsTimer += delta;
 }
 
-void App::OnApplicationPause(bool paused) {
-    Events::OnAppPaused.Raise(paused);
-    if (!paused) {
+void App::OnApplicationPause(bool isPaused) {
+    Events::OnAppPaused.Raise(isPaused);
+    if (!isPaused) {
         ConnectAttribution();
         return;
     }

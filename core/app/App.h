@@ -8,6 +8,9 @@
 
 namespace archipel {
 
+class ConfigManager;
+class BalanceConfig;
+class ItemDatabase;
 class TimersManager;
 class NotificationManager;
 class InputManager;
@@ -19,7 +22,10 @@ class Player;
 class App : public Singleton<App> {
 public:
     static int32_t gameStartedTimestamp;
+    static ConfigManager* Configs;
+    static BalanceConfig* balance;
     static std::unique_ptr<TimersManager> Timers;
+    static std::unique_ptr<ItemDatabase> Items;
     static std::unique_ptr<NotificationManager> Notifications;
     static InputManager* Input;
     static ::archipel::SaveManager* SaveManager;

@@ -3,6 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app/Events.h"
+#include "core/configs/GameConfig.h"
+#include "core/configs/MasterConfig.h"
+#include "core/items/ItemConfig.h"
+#include "core/items/ItemIconsConfig.h"
 
 namespace archipel {
 
@@ -24,7 +28,29 @@ void GM::SetBuildingMode(BuildingMode mode) {
     Events::OnBuildingModeChanged.Raise();
 }
 
+void GM::OnEnable() {
+    auto* registry = MasterConfig::Current();
+    itemsConfig = registry ? registry->Get<ItemIconsConfig>() : nullptr;
+}
+
+ItemConfig* GM::SoftCurrencyConfig() const {
+    auto* registry = MasterConfig::Current();
+    return registry ? registry->Get<ItemConfig>(softCurrencyConfig) : nullptr;
+}
+
+ItemConfig* GM::HardCurrencyConfig() const {
+    auto* registry = MasterConfig::Current();
+    return registry ? registry->Get<ItemConfig>(hardCurrencyConfig) : nullptr;
+}
+
+GameConfig* GM::GetGameConfig() {
+    auto* registry = MasterConfig::Current();
+    return registry ? registry->Get<GameConfig>() : nullptr;
+}
+
 void GM::Load(const nlohmann::json& fields) {
+    softCurrencyConfig = fields.value("softCurrencyConfig", softCurrencyConfig);
+    hardCurrencyConfig = fields.value("hardCurrencyConfig", hardCurrencyConfig);
     levelMain = fields.value("levelMain", levelMain);
     levelMap = fields.value("levelMap", levelMap);
     levelArena = fields.value("levelArena", levelArena);

@@ -7,6 +7,9 @@
 namespace archipel {
 
 class CameraController;
+class GameConfig;
+class ItemConfig;
+class ItemIconsConfig;
 
 enum class BuildingMode : int32_t { Default = 0, Upgrade = 1 };
 
@@ -18,8 +21,18 @@ public:
     uint64_t levelMap = 0;
     uint64_t levelArena = 0;
 
+    // the two currencies, set in the scene (the same kinds the icons configuration names)
+    uint64_t softCurrencyConfig = 0;
+    uint64_t hardCurrencyConfig = 0;
+    // looked up each time the manager is enabled
+    ItemIconsConfig* itemsConfig = nullptr;
+
     uint64_t LevelMain() const { return levelMain; }
     uint64_t LevelMap() const { return levelMap; }
+    ItemConfig* SoftCurrencyConfig() const;
+    ItemConfig* HardCurrencyConfig() const;
+    ItemIconsConfig* ItemsConfig() const { return itemsConfig; }
+    static GameConfig* GetGameConfig();
 
     static inline CameraController* Camera = nullptr;
     // A development switch that only acts inside an editor; there is none here.
@@ -30,6 +43,9 @@ public:
 
     void Load(const nlohmann::json& fields) override;
     static void ResetStatic();
+
+protected:
+    void OnEnable() override;
 
 private:
     static inline BuildingMode buildingMode_ = BuildingMode::Default;

@@ -5,8 +5,11 @@
 #include "core/app/App.h"
 #include "core/app/GM.h"
 #include "core/app/InputManager.h"
+#include "core/app/LoadingPanel.h"
 #include "core/app/ThreadDispatcher.h"
 #include "core/common/MRnd.h"
+#include "core/configs/ConfigManager.h"
+#include "core/configs/MasterConfig.h"
 #include "core/save/SaveManager.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -36,6 +39,12 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     }
     if (options_.utcOffset) engineOptions.clock.SetUtcOffset(*options_.utcOffset);
     engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
+    if (options_.remoteFile)
+        engine_->Services().remoteConfig =
+            std::make_unique<engine::LocalRemoteConfig>(*options_.remoteFile, engine_->Clock().UnixSeconds());
+    else if (!options_.dataFolder.empty())
+        engine_->Services().remoteConfig = std::make_unique<engine::LocalRemoteConfig>(
+            options_.dataFolder / "remote_config.json", engine_->Clock().UnixSeconds());
     RegisterComponents(engine_->Factory());
 }
 
@@ -43,6 +52,7 @@ GameHost::~GameHost() = default;
 
 void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     factory.Register<App>();
+    factory.Register<ConfigManager>();
     factory.Register<GM>();
     factory.Register<InputManager>();
     factory.Register<SaveManager>();
@@ -51,8 +61,12 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
 
 std::optional<std::string> GameHost::Boot() {
     if (booted_) return std::nullopt;
+    if (auto error = engine_->LoadScene("Configs")) return error;
+    // The remote configuration gets up to ten seconds to arrive before the player is loaded.
+    for (int frame = 0; frame < 600 && !MasterConfig::fetchCompleted; ++frame) engine_->Step(1.0 / 60);
     if (auto error = engine_->LoadScene("Gameplay")) return error;
     engine_->SetActiveScene("Gameplay");
+    LoadingPanel::LoadingDone = true;
     engine::EngineLog::Info("Scene 'Gameplay' loaded");
     booted_ = true;
     return std::nullopt;

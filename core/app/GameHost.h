@@ -18,6 +18,8 @@ struct HostOptions {
     bool systemClock = false;
     std::optional<double> startUnix;
     std::optional<int32_t> utcOffset;
+    // A remote-configuration file to use instead of the data folder's "remote_config.json".
+    std::optional<std::filesystem::path> remoteFile;
 };
 
 // The game hosted on one engine: registers the component types, loads the gameplay scene and

@@ -28,14 +28,14 @@ std::recursive_mutex& ThreadDispatcher::QueueLock() {
     return lock;
 }
 
-std::deque<std::function<void()>>& ThreadDispatcher::ExecutionQueue() {
+std::deque<std::function<void()>>& ThreadDispatcher::_executionQueue() {
     static std::deque<std::function<void()>> queue;
     return queue;
 }
 
 void ThreadDispatcher::ResetStatic() {
     std::lock_guard lock(QueueLock());
-    ExecutionQueue().clear();
+    _executionQueue().clear();
     _instance = nullptr;
 }
 
@@ -64,13 +64,13 @@ bool ThreadDispatcher::Exists() {
 
 size_t ThreadDispatcher::Pending() {
     std::lock_guard lock(QueueLock());
-    return ExecutionQueue().size();
+    return _executionQueue().size();
 }
 
 void ThreadDispatcher::Enqueue(engine::Routine routine) {
     auto shared = std::make_shared<engine::Routine>(std::move(routine));
     std::lock_guard lock(QueueLockRegistered());
-    ExecutionQueue().push_back([shared] {
+    _executionQueue().push_back([shared] {
         if (auto* dispatcher = Instance()) dispatcher->StartRoutine(std::move(*shared));
     });
 }
@@ -78,7 +78,7 @@ void ThreadDispatcher::Enqueue(engine::Routine routine) {
 void ThreadDispatcher::Enqueue(std::function<void()> action) {
     auto shared = std::make_shared<std::function<void()>>(std::move(action));
     std::lock_guard lock(QueueLockRegistered());
-    ExecutionQueue().push_back([shared] {
+    _executionQueue().push_back([shared] {
         if (auto* dispatcher = Instance()) dispatcher->StartRoutine(RunThenYield(std::move(*shared)));
     });
 }
@@ -100,7 +100,7 @@ void ThreadDispatcher::Awake() {
 void ThreadDispatcher::Update() {
     // The lock is re-entrant: queued work may enqueue more without blocking, and it runs this frame.
     std::lock_guard lock(QueueLock());
-    auto& queue = ExecutionQueue();
+    auto& queue = _executionQueue();
     while (!queue.empty()) {
         auto action = std::move(queue.front());
         queue.pop_front();

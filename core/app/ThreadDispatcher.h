@@ -34,7 +34,7 @@ protected:
 private:
     static std::recursive_mutex& QueueLock();
     static std::recursive_mutex& QueueLockRegistered();
-    static std::deque<std::function<void()>>& ExecutionQueue();
+    static std::deque<std::function<void()>>& _executionQueue();
     static inline ThreadDispatcher* _instance = nullptr;
 };
 

@@ -1,19 +1,50 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "core/app/MonoBase.h"
+#include "core/common/Fields.h"
 
 namespace archipel {
 
-// Reads the player record at start and writes it at every save moment.
+class Player;
+
+// Reads the player record once at start and writes it whole at every save moment.
 class SaveManager : public engine::ComponentOf<SaveManager, MonoBase> {
 public:
-    void Load();
-    void Save();
+    static constexpr const char* kFileName = "sv2.data";
+
+    // A starter save text set in the scene (a development aid).
+    std::string customSave;
+    // While set, saving is refused (the debug tools clear the data and quit).
+    static inline bool isClearingData = false;
 
     // Saves written this run.
     int32_t saveCount = 0;
+
+    void Load(const nlohmann::json& fields) override;
+
+    // Reads the save file, or starts a new player.
+    void Load();
+    // Writes the save file; returns whether it was written.
+    bool Save();
+    void CreatePlayer();
+    // Deletes the save file and clears the whole preference store.
+    static void DeleteAll();
+    // The player record exactly as it is saved.
+    static std::string ToJson();
+
+    static std::filesystem::path PATH();
+
+    // Serialization and parsing, shared by the loader, the console and the benchmarks.
+    static OrderedJson Serialize(const Player& player);
+    static std::string SerializeText(const Player& player);
+    // Fills `player` from a save text. Nothing (no error) when the text holds no player: empty or
+    // "null". Throws FieldError or a JSON parse error on a broken text.
+    static bool Parse(const std::string& text, Player& player);
 };
 
 }  // namespace archipel

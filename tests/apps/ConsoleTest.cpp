@@ -143,6 +143,53 @@ TEST_F(ConsoleTest, RunLinesWritesOneLinePerCommandAndCountsFailures) {
     EXPECT_EQ(count, 4) << "stops after quit";
 }
 
+TEST_F(ConsoleTest, GrantAndTakePrintTheInventoryResults) {
+    auto granted = Run("grant soft 10");
+    EXPECT_EQ(granted.dump(), R"({"ok":true,"result":true,"item":100001,"name":"coins","amount":60.0})");
+    EXPECT_EQ(Run("grant 100001 2.5")["amount"], 62.0) << "amounts round half to even";
+    EXPECT_EQ(Run("take coins 100")["result"], false);
+    EXPECT_EQ(Run("take coins 62")["amount"], 0.0);
+    EXPECT_EQ(Run("grant hard 1")["name"], "gems");
+    EXPECT_EQ(Run("grant exp 1")["name"], "exp");
+    EXPECT_EQ(Run("grant research 1")["name"], "research");
+    const char* bad[] = {"grant",        "grant coins",  "grant nothing 1", "grant coins many",
+                         "grant game 1", "take coins -1"};
+    for (const char* line : bad) EXPECT_EQ(Run(line)["ok"], false) << line;
+    EXPECT_EQ(Run("grant game 1")["error"], "'game' is a GameConfig, not an item");
+}
+
+TEST_F(ConsoleTest, StateIsTheSavedRecordOrAPartOfIt) {
+    auto whole = Run("state");
+    ASSERT_TRUE(whole["state"].is_object());
+    EXPECT_EQ(whole["state"]["sessionCount"], 1);
+    EXPECT_EQ(Run("state /inventory/items/100001/amount")["state"], 50.0);
+    EXPECT_EQ(Run("state /nothing/here")["ok"], false);
+    EXPECT_EQ(Run("state no-slash")["ok"], false);
+}
+
+TEST_F(ConsoleTest, SaveThenRestartStartsANewRunFromTheDataFolder) {
+    Run("grant coins 5");
+    auto saved = Run("save");
+    EXPECT_EQ(saved["saved"], true);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "sv2.data"));
+    const auto created = Run("state /profileCreatedTime")["state"];
+    Run("run 5");
+    auto restarted = Run("restart");
+    EXPECT_EQ(restarted["sessionCount"], 2);
+    EXPECT_EQ(Run("state /inventory/items/100001/amount")["state"], 55.0);
+    EXPECT_EQ(Run("state /profileCreatedTime")["state"], created);
+    EXPECT_GE(Run("clock")["unix"].get<int64_t>(), 1798027205) << "the clock goes on across a restart";
+    EXPECT_EQ(Run("run 1")["frames"], 60);
+}
+
+TEST_F(ConsoleTest, ConfigPrintsAConfigurationByNameOrId) {
+    auto byName = Run("config coins");
+    EXPECT_EQ(byName["config"]["kind"], "ItemConfig");
+    EXPECT_EQ(byName["config"]["id"], 100001);
+    EXPECT_EQ(Run("config 100001")["config"], byName["config"]);
+    EXPECT_EQ(Run("config nothing")["ok"], false);
+}
+
 TEST(ConsoleTokenize, WordsAndQuotes) {
     struct Case {
         const char* line;

@@ -44,14 +44,20 @@ inline engine::EngineOptions EngineOptionsForTest(double unix = kTestUnix, int32
     return options;
 }
 
-// The whole game on a frozen clock, booted from the shipped content, saving into a temp folder.
+// The whole game on a frozen clock, booted from the shipped content, saving into a data folder:
+// a fresh temporary one, or one the test prepared (to start from a given save file).
 class TestGame {
 public:
-    explicit TestGame(double unix = kTestUnix, int32_t utcOffset = 0) {
+    explicit TestGame(double unix = kTestUnix, int32_t utcOffset = 0)
+        : TestGame(std::filesystem::path(), unix, utcOffset) {}
+    explicit TestGame(const std::filesystem::path& dataFolder, double unix = kTestUnix, int32_t utcOffset = 0,
+                      uint64_t seed = 42) {
+        if (dataFolder.empty()) owned_ = std::make_unique<TempFolder>();
+        dataFolder_ = dataFolder.empty() ? owned_->Path() : dataFolder;
         HostOptions options;
-        options.dataFolder = folder_.Path();
+        options.dataFolder = dataFolder_;
         options.contentFolder = engine::DefaultContentFolder();
-        options.seed = 42;
+        options.seed = seed;
         options.startUnix = unix;
         options.utcOffset = utcOffset;
         host_ = std::make_unique<GameHost>(options);
@@ -60,13 +66,14 @@ public:
     }
     engine::Engine& Engine() { return host_->Engine(); }
     GameHost& Host() { return *host_; }
-    const std::filesystem::path& DataFolder() const { return folder_.Path(); }
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
     void Frames(int count, double dt = 1.0 / 60.0) {
         for (int i = 0; i < count; ++i) Engine().Step(dt);
     }
 
 private:
-    TempFolder folder_;
+    std::unique_ptr<TempFolder> owned_;
+    std::filesystem::path dataFolder_;
     std::unique_ptr<GameHost> host_;
 };
 

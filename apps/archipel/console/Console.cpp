@@ -1,5 +1,7 @@
 #include "apps/archipel/console/Console.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -8,7 +10,15 @@
 
 #include <fmt/format.h>
 
+#include "core/app/App.h"
 #include "core/app/Event.h"
+#include "core/configs/MasterConfig.h"
+#include "core/items/Inventory.h"
+#include "core/items/ItemConfig.h"
+#include "core/items/ItemDatabase.h"
+#include "core/items/ItemIconsConfig.h"
+#include "core/save/Player.h"
+#include "core/save/SaveManager.h"
 #include "core/timers/Epoch.h"
 #include "engine/Log.h"
 
@@ -71,6 +81,59 @@ void Console::AddCommand(const std::string& name, std::string usage, std::string
 Console::Json Console::ClockState() {
     auto& clock = host_->Engine().Clock();
     return Json{{"unix", clock.UnixSeconds()}, {"utc_offset", clock.UtcOffset()}};
+}
+
+uint64_t Console::ResolveItem(const std::string& text) {
+    auto* registry = MasterConfig::Current();
+    if (!registry) throw CommandError("no content is loaded");
+    auto* icons = registry->Get<ItemIconsConfig>();
+    const std::pair<const char*, const ConfigRef<ItemConfig>*> special[] = {
+        {"soft", icons ? &icons->SoftCurrency : nullptr},
+        {"hard", icons ? &icons->HardCurrency : nullptr},
+        {"exp", icons ? &icons->ExpCurrency : nullptr},
+        {"research", icons ? &icons->ResearchCurrency : nullptr},
+    };
+    for (const auto& [word, ref] : special) {
+        if (text != word) continue;
+        if (!ref || !ref->Get()) throw CommandError(fmt::format("the content names no '{}' currency", word));
+        return ref->id;
+    }
+    ScriptableConfig* config = registry->FindByName(text);
+    if (!config && !text.empty() && std::all_of(text.begin(), text.end(), ::isdigit)) {
+        uint64_t id = 0;
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+        if (ec == std::errc() && ptr == text.data() + text.size()) config = registry->Find(id);
+    }
+    if (!config) throw CommandError("unknown item '" + text + "'");
+    if (!dynamic_cast<ItemConfig*>(config))
+        throw CommandError(fmt::format("'{}' is a {}, not an item", text, config->Kind()));
+    return config->id;
+}
+
+ScriptableConfig* Console::ResolveConfig(const std::string& text) {
+    auto* registry = MasterConfig::Current();
+    if (!registry) throw CommandError("no content is loaded");
+    if (auto* byName = registry->FindByName(text)) return byName;
+    uint64_t id = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (ec == std::errc() && ptr == text.data() + text.size())
+        if (auto* byId = registry->Find(id)) return byId;
+    throw CommandError("unknown configuration '" + text + "'");
+}
+
+void Console::Restart() {
+    QuitGame();
+    HostOptions next = options_;
+    next.startUnix = host_->Engine().Clock().UnixNow();
+    next.utcOffset = host_->Engine().Clock().UtcOffset();
+    ++restarts_;
+    // A seeded run stays replayable across restarts, with fresh streams for the new session.
+    if (next.seed) next.seed = *next.seed + static_cast<uint64_t>(restarts_);
+    host_.reset();
+    host_ = std::make_unique<GameHost>(next);
+    EventJournal::enabled = true;
+    quitRequested_ = false;
+    if (auto error = host_->Boot()) throw CommandError("the game cannot start again: " + *error);
 }
 
 void Console::QuitGame() {
@@ -158,6 +221,67 @@ void Console::RegisterCommands() {
         ExpectArgs(args, 0, 0, "quit");
         QuitGame();
         return Json{{"quit", true}};
+    });
+
+    auto itemCommand = [this](bool grant) {
+        return [this, grant](const Args& args) {
+            ExpectArgs(args, 2, 2, grant ? "grant ITEM AMOUNT" : "take ITEM AMOUNT");
+            if (!App::Player) throw CommandError("there is no player");
+            const uint64_t id = ResolveItem(args[0]);
+            const double amount = ParseNumber(args[1], "AMOUNT");
+            if (amount < 0) throw CommandError("AMOUNT must not be negative");
+            auto& inventory = App::Player->inventory;
+            const bool result = grant ? inventory.AddItem(id, amount) : inventory.RemoveItem(id, amount);
+            auto* config = MasterConfig::Current()->Find(id);
+            return Json{{"result", result},
+                        {"item", id},
+                        {"name", config ? config->name : ""},
+                        {"amount", inventory.GetAmount(id)}};
+        };
+    };
+    AddCommand(
+        "grant", "grant ITEM AMOUNT",
+        "adds to the inventory (ITEM: id, content name, soft, hard, exp or research); result is AddItem's",
+        itemCommand(true));
+    AddCommand("take", "take ITEM AMOUNT", "removes from the inventory; result is RemoveItem's",
+               itemCommand(false));
+
+    AddCommand(
+        "state", "state [POINTER]",
+        "the player record exactly as it is saved, or the part at a JSON pointer such as /inventory/items",
+        [](const Args& args) {
+            ExpectArgs(args, 0, 1, "state [POINTER]");
+            if (!App::Player) throw CommandError("there is no player");
+            Json state = SaveManager::Serialize(*App::Player);
+            if (args.empty()) return Json{{"state", state}};
+            try {
+                const Json::json_pointer pointer(args[0]);
+                if (!state.contains(pointer)) throw CommandError("nothing at '" + args[0] + "'");
+                return Json{{"pointer", args[0]}, {"state", state.at(pointer)}};
+            } catch (const nlohmann::json::exception& e) {
+                throw CommandError("bad JSON pointer '" + args[0] + "': " + e.what());
+            }
+        });
+
+    AddCommand("save", "save", "writes the save file now", [](const Args& args) {
+        ExpectArgs(args, 0, 0, "save");
+        if (!App::SaveManager) throw CommandError("there is no save manager");
+        if (!App::SaveManager->Save()) throw CommandError("the game was not saved; see log");
+        return Json{{"saved", true}, {"path", SaveManager::PATH().string()}};
+    });
+
+    AddCommand(
+        "restart", "restart",
+        "quits the way the application quits, then starts a new run from the data folder",
+        [this](const Args& args) {
+            ExpectArgs(args, 0, 0, "restart");
+            Restart();
+            return Json{{"restarted", true}, {"sessionCount", App::Player ? App::Player->sessionCount : 0}};
+        });
+
+    AddCommand("config", "config ID|NAME", "a configuration as JSON", [this](const Args& args) {
+        ExpectArgs(args, 1, 1, "config ID|NAME");
+        return Json{{"config", ResolveConfig(args[0])->ToJson()}};
     });
 
     AddCommand("events", "events [N]", "the last N hub events raised (default 20), oldest first",

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app/GameHost.h"
+#include "core/configs/ScriptableConfig.h"
 
 namespace archipel {
 
@@ -53,12 +54,17 @@ private:
                     std::function<Json(const Args&)> run);
     void RegisterCommands();
     void QuitGame();
+    void Restart();
     Json ClockState();
+    // An item by id, content name, or one of the words soft, hard, exp and research.
+    uint64_t ResolveItem(const std::string& text);
+    ScriptableConfig* ResolveConfig(const std::string& text);
 
     HostOptions options_;
     std::unique_ptr<GameHost> host_;
     std::map<std::string, Command> commands_;
     bool quitRequested_ = false;
+    int restarts_ = 0;
 };
 
 // A command's refusal: the message becomes the answer's "error".

@@ -1,0 +1,23 @@
+#include "core/app/ContentKinds.h"
+
+#include "core/configs/BiomesConfig.h"
+#include "core/configs/GameConfig.h"
+#include "core/configs/LevelsConfig.h"
+#include "core/configs/NameListConfig.h"
+#include "core/configs/PlayerNamesConfig.h"
+#include "core/items/ItemKinds.h"
+#include "game/GameKinds.h"
+
+namespace archipel {
+
+void RegisterContentKinds(ConfigKinds& kinds) {
+    kinds.Register<GameConfig>();
+    kinds.Register<LevelsConfig>();
+    kinds.Register<BiomesConfig>();
+    kinds.Register<NameListConfig>();
+    kinds.Register<PlayerNamesConfig>();
+    RegisterItemKinds(kinds);
+    RegisterGameKinds(kinds);
+}
+
+}  // namespace archipel

@@ -1,0 +1,76 @@
+#include "core/save/Player.h"
+
+#include "core/app/Events.h"
+#include "core/app/Log.h"
+#include "core/common/IntExtensions.h"
+#include "core/common/MRnd.h"
+#include "core/configs/MasterConfig.h"
+#include "core/configs/PlayerConfig.h"
+#include "core/configs/PlayerNamesConfig.h"
+#include "core/timers/Epoch.h"
+
+#ifndef ARCHIPEL_VERSION
+#define ARCHIPEL_VERSION "0.0.0"
+#endif
+
+namespace archipel {
+
+std::string Player::AppVersion() {
+    return ARCHIPEL_VERSION;
+}
+
+void Player::Initialize() {
+    saveVersion = AppVersion();
+    auto* registry = MasterConfig::Current();
+    auto* playerConfig = registry ? registry->Get<PlayerConfig>() : nullptr;
+    if (playerConfig)
+        playerExperience.Initialize(playerConfig->startingExpThreshold, playerConfig->expMutliplier);
+    else
+        Log::Err("[Player] No PlayerConfig in the content: experience keeps its saved values");
+    inventory.Initialize();
+    tutorial.Initialize();
+    lands.Initialize();
+    levels.Initialize();
+    researches.Initialize();
+    expeditions.Initialize();
+    quests.Initialize();
+    offers.Initialize();
+    generators.Initialize();
+    avatars.Initialize();
+    ships.Initialize();
+    achievements.Initialize();
+    chests.Initialize();
+    units.Initialize();
+    ++sessionCount;
+    if (profileCreatedTime == 0) profileCreatedTime = Epoch::Timestamp();
+    UpdatePlayerDisplayName();
+}
+
+int32_t Player::GlobalResetTimestamp() {
+    const int32_t next = Epoch::GlobalResetTimestamp();
+    if (globalResetTime != 0 && globalResetTime >= next) return globalResetTime;
+    globalResetTime = next;
+    Log::Msg("<color=green>New rest time: " + IntExtensions::Time(Epoch::Duration(globalResetTime), false) +
+             "</color>");
+    Events::OnGlobalReset.Raise();
+    return globalResetTime;
+}
+
+void Player::SetPopulation(int32_t value) {
+    population = value;
+    OnPopulationChanged.Raise(value);
+}
+
+void Player::UpdatePlayerDisplayName() {
+    if (displayName && !displayName->empty()) return;
+    auto* registry = MasterConfig::Current();
+    auto* names = registry ? registry->Get<PlayerNamesConfig>() : nullptr;
+    if (!names) return;
+    if (const auto* picked = MRnd::RandomElement(names->Names)) displayName = *picked;
+}
+
+void Player::SetPlayerDisplayName(const std::string& newName) {
+    displayName = newName;
+}
+
+}  // namespace archipel

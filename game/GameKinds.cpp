@@ -1,0 +1,37 @@
+#include "game/GameKinds.h"
+
+#include "core/configs/BalanceConfig.h"
+#include "core/configs/PlayerConfig.h"
+#include "game/arena/UnitConfig.h"
+#include "game/expeditions/ExpeditionConfig.h"
+#include "game/expeditions/ShipConfig.h"
+#include "game/generators/GeneratorConfig.h"
+#include "game/levels/LandConfig.h"
+#include "game/player/AchievementConfig.h"
+#include "game/player/AvatarConfig.h"
+#include "game/quests/QuestlineTemplate.h"
+#include "game/researches/ResearchConfig.h"
+#include "game/rewards/ChestConfig.h"
+#include "game/rewards/OfferConfig.h"
+#include "game/tutorial/TutorialConfig.h"
+
+namespace archipel {
+
+void RegisterGameKinds(ConfigKinds& kinds) {
+    kinds.Register<BalanceConfig>();
+    kinds.Register<PlayerConfig>();
+    kinds.Register<AchievementConfig>();
+    kinds.Register<AvatarConfig>();
+    kinds.Register<LandConfig>();
+    kinds.Register<GeneratorConfig>();
+    kinds.Register<ExpeditionConfig>();
+    kinds.Register<ShipConfig>();
+    kinds.Register<ResearchConfig>();
+    kinds.Register<QuestlineTemplate>();
+    kinds.Register<TutorialConfig>();
+    kinds.Register<UnitConfig>();
+    kinds.Register<ChestConfig>();
+    kinds.Register<OfferConfig>();
+}
+
+}  // namespace archipel

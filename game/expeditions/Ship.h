@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/configs/BaseData.h"
+#include "game/expeditions/ShipConfig.h"
+
+namespace archipel {
+
+// The copies owned of one ship and the expedition it is on; its id is its configuration's id.
+class Ship : public BaseDataOf<ShipConfig> {
+public:
+    // Copies owned; the ship is usable when above 0.
+    int32_t amount = 0;
+    // 0 = in port.
+    uint64_t expeditionID = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("amount", amount);
+        v("expeditionID", expeditionID);
+        BaseFields(v);
+        BaseProperties(v);
+    }
+};
+
+}  // namespace archipel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace archipel {
+
+// What a timeline entry makes appear.
+enum class TriggerType : int32_t { Empty = 0, Monster = 1, Animal = 2, Chest = 3, NPCIdea = 4, Seagull = 5 };
+
+// The looping schedule of the world's small events (mini rewards, the monster, the seagull).
+struct Timeline {
+    struct Entry {
+        // Second of the loop at which the entry starts.
+        int32_t timeStart = 0;
+        int32_t duration = 0;
+        TriggerType type = TriggerType::Empty;
+
+        template <class V>
+        void Fields(V& v) {
+            v("timeStart", timeStart);
+            v("duration", duration);
+            v("type", type);
+        }
+    };
+
+    std::vector<Entry> entries;
+
+    template <class V>
+    void Fields(V& v) {
+        v("entries", entries);
+    }
+};
+
+}  // namespace archipel
