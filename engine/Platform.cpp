@@ -7,7 +7,7 @@
 
 namespace archipel::engine {
 
-void JsonLinesFile::Append(const nlohmann::json& line) const {
+void JsonLinesFile::Append(const nlohmann::ordered_json& line) const {
     if (file_.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
@@ -36,8 +36,8 @@ void LocalNotifications::CancelAll() {
     log_.Append({{"op", "cancel_all"}});
 }
 
-void LocalAnalytics::LogEvent(const std::string& name, const nlohmann::json& parameters) {
-    nlohmann::json line = {{"event", name}, {"params", parameters}};
+void LocalAnalytics::LogEvent(const std::string& name, const nlohmann::ordered_json& parameters) {
+    nlohmann::ordered_json line = {{"event", name}, {"params", parameters}};
     events_.push_back(line);
     log_.Append(line);
 }
@@ -56,7 +56,7 @@ void LocalAttribution::LogEvent(const std::string& name,
                                 const std::vector<std::pair<std::string, std::string>>& values) {
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     for (const auto& [key, value] : values) fields[key] = value;
-    nlohmann::json line = {{"attribution_event", name}, {"values", nlohmann::json::parse(fields.dump())}};
+    nlohmann::ordered_json line = {{"attribution_event", name}, {"values", fields}};
     events_.push_back(line);
     log_.Append(line);
 }

@@ -41,8 +41,9 @@ public:
 class AnalyticsService {
 public:
     virtual ~AnalyticsService() = default;
-    virtual void LogEvent(const std::string& name, const nlohmann::json& parameters) = 0;
+    virtual void LogEvent(const std::string& name, const nlohmann::ordered_json& parameters) = 0;
     virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
+    virtual void SetCollectionEnabled(bool enabled) = 0;
 };
 
 class AttributionService {
@@ -76,7 +77,7 @@ public:
 class JsonLinesFile {
 public:
     explicit JsonLinesFile(std::filesystem::path file = {}) : file_(std::move(file)) {}
-    void Append(const nlohmann::json& line) const;
+    void Append(const nlohmann::ordered_json& line) const;
     const std::filesystem::path& File() const { return file_; }
 
 private:
@@ -102,13 +103,16 @@ private:
 class LocalAnalytics final : public AnalyticsService {
 public:
     explicit LocalAnalytics(std::filesystem::path file = {}) : log_(std::move(file)) {}
-    void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
+    void LogEvent(const std::string& name, const nlohmann::ordered_json& parameters) override;
     void SetUserProperty(const std::string& name, const std::string& value) override;
-    const std::vector<nlohmann::json>& Events() const { return events_; }
+    void SetCollectionEnabled(bool enabled) override { collecting_ = enabled; }
+    bool CollectionEnabled() const { return collecting_; }
+    const std::vector<nlohmann::ordered_json>& Events() const { return events_; }
 
 private:
     JsonLinesFile log_;
-    std::vector<nlohmann::json> events_;
+    std::vector<nlohmann::ordered_json> events_;
+    bool collecting_ = false;
 };
 
 class LocalAttribution final : public AttributionService {
@@ -121,11 +125,11 @@ public:
     int ConnectCount() const { return connects_; }
     void LogEvent(const std::string& name,
                   const std::vector<std::pair<std::string, std::string>>& values) override;
-    const std::vector<nlohmann::json>& Events() const { return events_; }
+    const std::vector<nlohmann::ordered_json>& Events() const { return events_; }
 
 private:
     JsonLinesFile log_;
-    std::vector<nlohmann::json> events_;
+    std::vector<nlohmann::ordered_json> events_;
     bool connected_ = false;
     bool optedIn_ = false;
     int connects_ = 0;

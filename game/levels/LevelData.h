@@ -2,9 +2,13 @@
 
 #include <cstdint>
 
+#include "core/items/Price.h"
+
 namespace archipel {
 
 // The saved state of one unlocked island.
+class LevelTemplate;
+
 class LevelData {
 public:
     bool isUnlocked = false;
@@ -14,6 +18,10 @@ public:
     // The island's template id.
     uint64_t ID() const { return id_; }
     void SetID(uint64_t value) { id_ = value; }
+
+    // The price of the next building slot on this island: the next entry of the island's list,
+    // then the last entry times (growth factor x slots bought).
+    Price GetSlotPrice(const LevelTemplate& level) const;
 
     template <class V>
     void Fields(V& v) {

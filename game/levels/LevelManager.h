@@ -1,16 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "core/items/Price.h"
+#include "engine/Routine.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelSlotData.h"
 
 namespace archipel {
 
 class LevelsConfig;
+class LevelTemplate;
+class LevelSlotComponent;
 
-// The islands the player has unlocked and the building slots bought on them.
+// The islands the player has unlocked, the building slots bought on them, and the one island
+// scene that is loaded at a time.
 class LevelManager {
 public:
     // Template id of the island loaded last.
@@ -20,10 +27,44 @@ public:
     // In unlock order.
     std::vector<LevelData> levelDatas;
 
-    // Takes the islands configuration from the registry.
+    // Takes the islands configuration and unlocks the islands that start unlocked.
     void Initialize();
-
     const LevelsConfig* Config() const { return levelsConfig_; }
+
+    bool Unlock(uint64_t levelTplID);
+    bool IsLevelUnlocked(uint64_t levelTplID) const;
+    LevelData* GetLevelData(uint64_t id);
+    const LevelTemplate* GetLevelTemplate(uint64_t id) const;
+    int32_t GetLevelTemplateIndex(uint64_t id) const;
+    std::vector<LevelTemplate> GetAllLevelTemplates() const;
+
+    // Buys the building slot of the current island; false when nothing was bought.
+    bool BuyLevelSlot(int32_t slotIndex, bool pay);
+    bool IsSlotBought(int32_t slotIndex) const;
+    LevelSlotData* GetLevelSlotData(int32_t slotIndex);
+    // The price of the next slot on the current island (empty when no island is loaded).
+    Price GetSlotPrice() const;
+
+    // Routines for the scheduler: load an island scene (unloading the current one first), and
+    // unload the current one.
+    engine::Routine LoadLevel(uint64_t levelTplID, std::function<void()> onComplete = nullptr);
+    engine::Routine UnloadCurrentLevel();
+    // After the boot's first island: the intro, then the game opens up.
+    void OnLevelLoaded();
+    // Where the island intro stands: it ends when the camera's intro zoom completes.
+    void OnIntroComplete();
+
+    const LevelTemplate* CurrentLevelTemplate() const { return currentTemplate_; }
+    LevelData* CurrentLevelData();
+    const std::string& LoadedScene() const { return loadedScene_; }
+    // Progress of the loading routine, 0 to 1.
+    float LoadProgress() const { return progress_; }
+
+    // The building-slot objects of the loaded island.
+    static void AddSlotComponent(LevelSlotComponent* slot);
+    static void RemoveSlotComponent(LevelSlotComponent* slot);
+    static LevelSlotComponent* GetSlotCompoenent(int32_t slotIndex);
+    static const std::vector<LevelSlotComponent*>& SlotComponents();
 
     template <class V>
     void Fields(V& v) {
@@ -34,6 +75,11 @@ public:
 
 private:
     const LevelsConfig* levelsConfig_ = nullptr;
+    const LevelTemplate* currentTemplate_ = nullptr;
+    uint64_t currentLevelId_ = 0;
+    std::string loadedScene_;
+    bool firstLoad_ = true;
+    float progress_ = 0.f;
 };
 
 }  // namespace archipel

@@ -4,16 +4,58 @@
 #include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "core/app/App.h"
+#include "core/common/StringExtensions.h"
+#include "core/save/Player.h"
+#include "core/timers/Epoch.h"
 #include "engine/Engine.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelTemplate.h"
+#include "game/rewards/Analytics.h"
 
 namespace archipel {
 
 namespace {
 // Nearest whole number, ties to the even neighbour.
-double RoundEven(double x) {
-    return std::nearbyint(x);
+double RoundEven(double x) { return std::nearbyint(x); }
+
+nlohmann::ordered_json MapParameters(uint64_t mapID) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    p[AnalConsts::PARAM_PLAYTIME_DAYS] = AnalConsts::PlayTimeDays();
+    p[AnalConsts::PARAM_PLAYER_LEVEL] = AnalConsts::PlayerLevel();
+    int32_t index = -1;
+    std::string title;
+    if (App::Player) {
+        index = App::Player->levels.GetLevelTemplateIndex(mapID);
+        if (auto* level = App::Player->levels.GetLevelTemplate(mapID)) title = level->Title;
+    }
+    p[AnalConsts::PARAM_MAP_INDEX] = std::to_string(index);
+    p[AnalConsts::PARAM_MAP_NAME] = StringExtensions::Sanitaze(title);
+    return p;
 }
 }  // namespace
+
+int32_t AnalConsts::PlayTimeDays() {
+    if (!App::Player) return 0;
+    return Epoch::SecondsToDays(Epoch::Timestamp() - App::Player->profileCreatedTime);
+}
+
+std::string AnalConsts::PlayerLevel() {
+    return App::Player ? std::to_string(App::Player->playerExperience.level) : std::string("0");
+}
+
+void AnalConsts::MapUnlocked(uint64_t mapID) { Analytics::Log(MAP_UNLOCKED, MapParameters(mapID)); }
+
+void AnalConsts::LevelSlotBought(int32_t index) {
+    if (!App::Player) return;
+    auto* current = App::Player->levels.CurrentLevelTemplate();
+    if (!current) return;
+    auto p = MapParameters(current->id);
+    p[PARAM_LEVEL_SLOT_INDEX] = std::to_string(index);
+    Analytics::Log(LEVEL_SLOT_BOUGHT, p);
+}
 
 void AnalConsts::LogTimeInMinutes() {
     auto& engine = engine::Engine::Current();

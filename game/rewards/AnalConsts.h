@@ -1,12 +1,30 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace archipel {
 
 // One operation per reported game event; each assembles its parameters and sends them.
 class AnalConsts {
 public:
+    static constexpr const char* MAP_UNLOCKED = "map_unlocked";
+    static constexpr const char* LEVEL_SLOT_BOUGHT = "level_slot_bought";
+    static constexpr const char* PARAM_PLAYER_LEVEL = "player_level";
+    static constexpr const char* PARAM_MAP_INDEX = "map_index";
+    static constexpr const char* PARAM_MAP_NAME = "map_name";
+    static constexpr const char* PARAM_LEVEL_SLOT_INDEX = "level_slot_index";
+    static constexpr const char* PARAM_PLAYTIME_DAYS = "playtime_days";
+
+    static void MapUnlocked(uint64_t mapID);
+    static void LevelSlotBought(int32_t index);
     // "Timer" with the minutes since the application started, rounded and clamped to 1..60.
     static void LogTimeInMinutes();
+
+    // Whole days since the profile was created.
+    static int32_t PlayTimeDays();
+    // The player's level as decimal text.
+    static std::string PlayerLevel();
 };
 
 }  // namespace archipel
