@@ -13,6 +13,7 @@
 #include "core/save/SaveManager.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "game/levels/LevelSlotComponent.h"
 
 namespace archipel {
 
@@ -52,6 +53,8 @@ GameHost::~GameHost() = default;
 
 void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     factory.Register<App>();
+    factory.Register<LoadingPanel>();
+    factory.Register<LevelSlotComponent>();
     factory.Register<ConfigManager>();
     factory.Register<GM>();
     factory.Register<InputManager>();
@@ -61,15 +64,29 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
 
 std::optional<std::string> GameHost::Boot() {
     if (booted_) return std::nullopt;
-    if (auto error = engine_->LoadScene("Configs")) return error;
-    // The remote configuration gets up to ten seconds to arrive before the player is loaded.
-    for (int frame = 0; frame < 600 && !MasterConfig::fetchCompleted; ++frame) engine_->Step(1.0 / 60);
-    if (auto error = engine_->LoadScene("Gameplay")) return error;
-    engine_->SetActiveScene("Gameplay");
-    LoadingPanel::LoadingDone = true;
-    engine::EngineLog::Info("Scene 'Gameplay' loaded");
+    if (auto error = engine_->LoadScene("Loading")) return error;
     booted_ = true;
+    return RunBoot();
+}
+
+std::optional<std::string> GameHost::RunBoot(double maxSeconds) {
+    // Frames run until the boot is done, fails, or waits for the player (consent, language).
+    const int maxFrames = static_cast<int>(maxSeconds * 60);
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        auto* panel = LoadingPanel::Current();
+        if (!panel) break;
+        if (panel->stage == LoadingPanel::Stage::Failed) return panel->error.value_or("the boot failed");
+        if (panel->IsDone() || panel->WaitsForPlayer()) break;
+        engine_->Step(1.0 / 60);
+    }
+    if (auto* panel = LoadingPanel::Current(); panel && panel->stage == LoadingPanel::Stage::Failed)
+        return panel->error.value_or("the boot failed");
     return std::nullopt;
+}
+
+bool GameHost::BootDone() const {
+    auto* panel = LoadingPanel::Current();
+    return !panel || panel->IsDone();
 }
 
 }  // namespace archipel

@@ -33,6 +33,11 @@ public:
     // left without a game but in a sound state.
     std::optional<std::string> Boot();
     bool Booted() const { return booted_; }
+    // Runs boot frames until the boot is done, fails or waits for the player (consent, the
+    // language); an error text when it failed.
+    std::optional<std::string> RunBoot(double maxSeconds = 30.0);
+    // The loading screen has finished (or is gone).
+    bool BootDone() const;
 
     engine::Engine& Engine() { return *engine_; }
     const HostOptions& Options() const { return options_; }

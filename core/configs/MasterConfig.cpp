@@ -191,6 +191,7 @@ void MasterConfig::FetchDataAsync() {
         return;
     }
     // The service may answer on another thread: continue on the main thread, during a frame.
+    ThreadDispatcher::Instance();
     service_->FetchAsync([this](engine::RemoteConfigService::TaskStatus status) {
         ThreadDispatcher::Enqueue([this, status] { FetchComplete(status); });
     });

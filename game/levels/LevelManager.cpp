@@ -83,7 +83,9 @@ std::vector<LevelTemplate> LevelManager::GetAllLevelTemplates() const {
     return levelsConfig_ ? levelsConfig_->levelTemplates : std::vector<LevelTemplate>{};
 }
 
-LevelData* LevelManager::CurrentLevelData() { return currentTemplate_ ? GetLevelData(currentLevelId_) : nullptr; }
+LevelData* LevelManager::CurrentLevelData() {
+    return currentTemplate_ ? GetLevelData(currentLevelId_) : nullptr;
+}
 
 Price LevelManager::GetSlotPrice() const {
     if (!currentTemplate_) return Price();
@@ -187,9 +189,13 @@ void LevelManager::AddSlotComponent(LevelSlotComponent* slot) {
     if (slot && std::find(Slots().begin(), Slots().end(), slot) == Slots().end()) Slots().push_back(slot);
 }
 
-void LevelManager::RemoveSlotComponent(LevelSlotComponent* slot) { std::erase(Slots(), slot); }
+void LevelManager::RemoveSlotComponent(LevelSlotComponent* slot) {
+    std::erase(Slots(), slot);
+}
 
-const std::vector<LevelSlotComponent*>& LevelManager::SlotComponents() { return Slots(); }
+const std::vector<LevelSlotComponent*>& LevelManager::SlotComponents() {
+    return Slots();
+}
 
 LevelSlotComponent* LevelManager::GetSlotCompoenent(int32_t slotIndex) {
     Slots().clear();

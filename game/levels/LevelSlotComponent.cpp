@@ -22,6 +22,8 @@ void LevelSlotComponent::Awake() {
     LevelManager::AddSlotComponent(this);
 }
 
-void LevelSlotComponent::OnDestroy() { LevelManager::RemoveSlotComponent(this); }
+void LevelSlotComponent::OnDestroy() {
+    LevelManager::RemoveSlotComponent(this);
+}
 
 }  // namespace archipel

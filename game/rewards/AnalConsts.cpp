@@ -19,7 +19,9 @@ namespace archipel {
 
 namespace {
 // Nearest whole number, ties to the even neighbour.
-double RoundEven(double x) { return std::nearbyint(x); }
+double RoundEven(double x) {
+    return std::nearbyint(x);
+}
 
 nlohmann::ordered_json MapParameters(uint64_t mapID) {
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
@@ -46,7 +48,9 @@ std::string AnalConsts::PlayerLevel() {
     return App::Player ? std::to_string(App::Player->playerExperience.level) : std::string("0");
 }
 
-void AnalConsts::MapUnlocked(uint64_t mapID) { Analytics::Log(MAP_UNLOCKED, MapParameters(mapID)); }
+void AnalConsts::MapUnlocked(uint64_t mapID) {
+    Analytics::Log(MAP_UNLOCKED, MapParameters(mapID));
+}
 
 void AnalConsts::LevelSlotBought(int32_t index) {
     if (!App::Player) return;

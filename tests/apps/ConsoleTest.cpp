@@ -21,6 +21,7 @@ protected:
         options.seed = 7;
         options.startUnix = testing::kTestUnix;
         options.utcOffset = 3600;
+        testing::PresetDevicePrefs(folder.Path());
         console = std::make_unique<Console>(options);
         auto error = console->Boot();
         ASSERT_FALSE(error.has_value()) << *error;

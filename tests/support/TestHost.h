@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -32,6 +33,13 @@ private:
     std::filesystem::path path_;
 };
 
+// A device on which the player already consented and chose English, so the boot runs through.
+inline void PresetDevicePrefs(const std::filesystem::path& dataFolder) {
+    const auto file = dataFolder / "prefs.json";
+    if (std::filesystem::exists(file)) return;
+    std::ofstream(file) << R"({"gdpr": 1, "languageCode": "en", "playerChoosedLanguage": "true"})";
+}
+
 // 2026-12-23 12:00:00 UTC, a Wednesday.
 constexpr double kTestUnix = 1'798'027'200.0;
 
@@ -54,6 +62,7 @@ public:
                       uint64_t seed = 42) {
         if (dataFolder.empty()) owned_ = std::make_unique<TempFolder>();
         dataFolder_ = dataFolder.empty() ? owned_->Path() : dataFolder;
+        PresetDevicePrefs(dataFolder_);
         HostOptions options;
         options.dataFolder = dataFolder_;
         options.contentFolder = engine::DefaultContentFolder();

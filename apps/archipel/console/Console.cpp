@@ -12,6 +12,7 @@
 
 #include "core/app/App.h"
 #include "core/app/Event.h"
+#include "core/app/LoadingPanel.h"
 #include "core/configs/MasterConfig.h"
 #include "core/items/Inventory.h"
 #include "core/items/ItemConfig.h"
@@ -21,6 +22,9 @@
 #include "core/save/SaveManager.h"
 #include "core/timers/Epoch.h"
 #include "engine/Log.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelSlotComponent.h"
+#include "game/levels/LevelTemplate.h"
 
 namespace archipel {
 
@@ -283,6 +287,68 @@ void Console::RegisterCommands() {
         ExpectArgs(args, 1, 1, "config ID|NAME");
         return Json{{"config", ResolveConfig(args[0])->ToJson()}};
     });
+
+    AddCommand("boot", "boot", "where the boot stands", [this](const Args& args) {
+        ExpectArgs(args, 0, 0, "boot");
+        auto* panel = LoadingPanel::Current();
+        if (!panel) return Json{{"stage", "done"}, {"done", true}};
+        return Json{{"stage", LoadingPanel::StageName(panel->stage)},
+                    {"done", panel->IsDone()},
+                    {"waiting_for_player", panel->WaitsForPlayer()},
+                    {"consent_popup", panel->gdrpPopupVisible},
+                    {"bar", panel->slider},
+                    {"text", panel->txtLoading},
+                    {"version", panel->txtVersion}};
+    });
+
+    AddCommand("consent", "consent accept|reject", "answers the data-processing consent popup of the boot",
+               [this](const Args& args) {
+                   ExpectArgs(args, 1, 1, "consent accept|reject");
+                   auto* panel = LoadingPanel::Current();
+                   if (!panel || !panel->gdrpPopupVisible)
+                       throw CommandError("the consent popup is not shown");
+                   if (args[0] == "accept")
+                       panel->OnClickGDRPAccepted();
+                   else if (args[0] == "reject")
+                       panel->OnClickGDRPRejected();
+                   else
+                       throw CommandError("usage: consent accept|reject");
+                   if (auto error = host_->RunBoot()) throw CommandError("the boot failed: " + *error);
+                   auto* after = LoadingPanel::Current();
+                   return Json{{"consent", args[0] == "accept"},
+                               {"stage", after ? LoadingPanel::StageName(after->stage) : "done"}};
+               });
+
+    AddCommand("level", "level", "the current island, its building slots and the price of the next slot",
+               [](const Args& args) {
+                   ExpectArgs(args, 0, 0, "level");
+                   if (!App::Player) throw CommandError("there is no player");
+                   auto& levels = App::Player->levels;
+                   const auto* current = levels.CurrentLevelTemplate();
+                   if (!current) return Json{{"level", nullptr}};
+                   Json slots = Json::array();
+                   std::vector<LevelSlotComponent*> components = LevelManager::SlotComponents();
+                   std::sort(components.begin(), components.end(),
+                             [](auto* a, auto* b) { return a->SlotIndex() < b->SlotIndex(); });
+                   for (auto* slot : components) {
+                       auto* record = levels.GetLevelSlotData(slot->SlotIndex());
+                       const auto position = slot->Position();
+                       slots.push_back(Json{{"index", slot->SlotIndex()},
+                                            {"name", slot->gameObject().Name()},
+                                            {"biome", static_cast<int32_t>(slot->Biome())},
+                                            {"position", {position.x, position.y}},
+                                            {"bought", levels.IsSlotBought(slot->SlotIndex())},
+                                            {"building", record ? record->buildingDataID : 0}});
+                   }
+                   const Price price = levels.GetSlotPrice();
+                   auto* data = levels.CurrentLevelData();
+                   return Json{{"level", current->id},
+                               {"title", current->Title},
+                               {"scene", levels.LoadedScene()},
+                               {"slotBoughtCount", data ? data->slotBoughtCount : 0},
+                               {"nextSlotPrice", {{"currency", price.currency.id}, {"amount", price.amount}}},
+                               {"slots", slots}};
+               });
 
     AddCommand("events", "events [N]", "the last N hub events raised (default 20), oldest first",
                [](const Args& args) {

@@ -37,9 +37,7 @@ TEST(App, StartBuildsTheServicesOnce) {
     EXPECT_TRUE(game.Engine().Services().social->IsInitialized());
     EXPECT_EQ(Attribution(game.Engine()).ConnectCount(), 1);
     EXPECT_TRUE(Attribution(game.Engine()).OptedIn());
-    // The once-per-second timer is registered and runs after the first tick.
-    EXPECT_FALSE(App::Timers->HasTimer(TimersManager::kEverySecondTimerId));
-    game.Frames(1);
+    // The boot ran frames after the application object appeared: the once-per-second timer runs.
     EXPECT_TRUE(App::Timers->HasTimer(TimersManager::kEverySecondTimerId));
 }
 

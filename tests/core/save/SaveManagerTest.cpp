@@ -279,7 +279,7 @@ TEST(SaveManager, KillingTheProcessDuringSavesNeverLeavesABrokenFile) {
     const auto script = folder.Path() / "saves.txt";
     {
         std::ofstream out(script);
-        out << "grant wood 5\n";
+        out << "consent accept\ngrant wood 5\n";
         for (int i = 0; i < 20000; ++i) out << "grant coins 1\nsave\n";
     }
     std::mt19937 rng(7);
