@@ -1,11 +1,14 @@
 #include "core/app/ContentKinds.h"
 
+#include "core/audio/AudioModule.h"
 #include "core/configs/BiomesConfig.h"
 #include "core/configs/GameConfig.h"
 #include "core/configs/LevelsConfig.h"
 #include "core/configs/NameListConfig.h"
 #include "core/configs/PlayerNamesConfig.h"
 #include "core/items/ItemKinds.h"
+#include "core/items/RequirementKinds.h"
+#include "core/language/LanguageModule.h"
 #include "game/GameKinds.h"
 
 namespace archipel {
@@ -17,6 +20,9 @@ void RegisterContentKinds(ConfigKinds& kinds) {
     kinds.Register<NameListConfig>();
     kinds.Register<PlayerNamesConfig>();
     RegisterItemKinds(kinds);
+    RegisterRequirementKinds();
+    RegisterLanguageKinds(kinds);
+    RegisterAudioKinds(kinds);
     RegisterGameKinds(kinds);
 }
 

@@ -7,13 +7,19 @@
 #include "core/app/InputManager.h"
 #include "core/app/LoadingPanel.h"
 #include "core/app/ThreadDispatcher.h"
+#include "core/audio/AudioModule.h"
 #include "core/common/MRnd.h"
 #include "core/configs/ConfigManager.h"
 #include "core/configs/MasterConfig.h"
+#include "core/language/LanguageModule.h"
 #include "core/save/SaveManager.h"
+#include "core/ui/UIComponents.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "game/camera/CameraComponents.h"
 #include "game/levels/LevelSlotComponent.h"
+#include "game/player/PlayerComponents.h"
+#include "game/rewards/UIRewardPopup.h"
 
 namespace archipel {
 
@@ -55,6 +61,12 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     factory.Register<App>();
     factory.Register<LoadingPanel>();
     factory.Register<LevelSlotComponent>();
+    factory.Register<UIRewardPopup>();
+    RegisterUIComponents(factory);
+    RegisterLanguageComponents(factory);
+    RegisterAudioComponents(factory);
+    RegisterCameraComponents(factory);
+    RegisterPlayerComponents(factory);
     factory.Register<ConfigManager>();
     factory.Register<GM>();
     factory.Register<InputManager>();

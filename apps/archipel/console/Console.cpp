@@ -21,6 +21,8 @@
 #include "core/save/Player.h"
 #include "core/save/SaveManager.h"
 #include "core/timers/Epoch.h"
+#include "core/ui/WindowID.h"
+#include "core/ui/WindowManager.h"
 #include "engine/Log.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotComponent.h"
@@ -348,6 +350,43 @@ void Console::RegisterCommands() {
                                {"slotBoughtCount", data ? data->slotBoughtCount : 0},
                                {"nextSlotPrice", {{"currency", price.currency.id}, {"amount", price.amount}}},
                                {"slots", slots}};
+               });
+
+    AddCommand("window", "window open|close|toggle ID|NAME", "opens, closes or toggles a window",
+               [](const Args& args) {
+                   ExpectArgs(args, 2, 2, "window open|close|toggle ID|NAME");
+                   auto* manager = WindowManager::Instance();
+                   if (!manager) throw CommandError("there is no window manager");
+                   auto* window = manager->Find(args[1]);
+                   if (!window) throw CommandError("unknown window '" + args[1] + "'");
+                   if (args[0] == "open")
+                       manager->Open(*window);
+                   else if (args[0] == "close")
+                       manager->Close(*window);
+                   else if (args[0] == "toggle")
+                       manager->Toggle(window->id);
+                   else
+                       throw CommandError("usage: window open|close|toggle ID|NAME");
+                   return Json{{"window", std::string(WindowIDName(window->id))},
+                               {"open", manager->IsOpen(*window)}};
+               });
+
+    AddCommand("windows", "windows", "the open windows in order, with their types, and panelCounter",
+               [](const Args& args) {
+                   ExpectArgs(args, 0, 0, "windows");
+                   auto* manager = WindowManager::Instance();
+                   if (!manager) throw CommandError("there is no window manager");
+                   return manager->Describe();
+               });
+
+    AddCommand("press", "press WINDOW BUTTON [ARGS]", "presses a named button of a window model",
+               [](const Args& args) {
+                   if (args.size() < 2) throw CommandError("usage: press WINDOW BUTTON [ARGS]");
+                   auto* manager = WindowManager::Instance();
+                   if (!manager) throw CommandError("there is no window manager");
+                   const auto result = manager->Press(args[0], args[1], Args(args.begin() + 2, args.end()));
+                   if (!result.Ok()) throw CommandError(result.message);
+                   return Json{{"pressed", args[1]}, {"window", args[0]}};
                });
 
     AddCommand("events", "events [N]", "the last N hub events raised (default 20), oldest first",

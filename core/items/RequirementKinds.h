@@ -1,0 +1,8 @@
+#pragma once
+
+namespace archipel {
+
+// Registers every requirement kind that content may name in a list of requirements.
+void RegisterRequirementKinds();
+
+}  // namespace archipel

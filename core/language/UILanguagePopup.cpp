@@ -1,0 +1,69 @@
+#include "core/language/UILanguagePopup.h"
+
+#include "core/app/Events.h"
+#include "core/language/Lang.h"
+#include "core/language/LanguageTemplate.h"
+
+namespace archipel {
+
+UILanguagePopup::UILanguagePopup() {
+    type = WindowType::Popup;
+    id = WindowID::LanguagePopup;
+    AddButton(
+        "Choose",
+        [this](const std::vector<std::string>& args) { Choose(args.empty() ? std::string() : args[0]); },
+        "Choose");
+    AddButton(
+        "Close", [this](const std::vector<std::string>&) { OnClickClose(); }, "Close");
+}
+
+bool UILanguagePopup::Choose(const std::string& languageCode) {
+    auto* language = Lang::FindTemplate(languageCode);
+    if (!language) return false;
+    OnSlotSelected(language);
+    return true;
+}
+
+void UILanguagePopup::OnSlotSelected(const LanguageTemplate* language) {
+    if (language) Lang::SetLanguage(language);
+}
+
+void UILanguagePopup::OnClickClose() {
+    UIWindow::OnClickClose();
+    Lang::PlayerChoosedLanguageTrue();
+}
+
+void UILanguagePopup::Rebuild() {
+    list.Fill(Lang::GetAlltemplates());
+    list.SetSelectHandler([this](const LanguageTemplate* language) { OnSlotSelected(language); });
+    std::vector<std::string> codes;
+    for (const auto& slot : list.slots)
+        if (slot.tpl && !slot.tpl->languageCode.empty()) codes.push_back(slot.tpl->languageCode);
+    // A language change rebuilds the list from inside a button's press, so the buttons are
+    // replaced only when the set of languages itself changed.
+    if (codes == languageButtons_) return;
+    for (const auto& name : languageButtons_) RemoveButton(name);
+    languageButtons_.clear();
+    for (const auto& slot : list.slots) {
+        if (!slot.tpl || slot.tpl->languageCode.empty()) continue;
+        const auto* language = slot.tpl;
+        AddButton(
+            language->languageCode,
+            [this, language](const std::vector<std::string>&) { OnSlotSelected(language); },
+            language->fullName);
+        languageButtons_.push_back(language->languageCode);
+    }
+}
+
+void UILanguagePopup::OnEnable() {
+    UIWindow::OnEnable();
+    Rebuild();
+    languageSubscriptions_.Add(Events::OnLanguageChanged, [this] { Rebuild(); });
+}
+
+void UILanguagePopup::OnDisable() {
+    languageSubscriptions_.Clear();
+    UIWindow::OnDisable();
+}
+
+}  // namespace archipel

@@ -1,0 +1,172 @@
+#include "core/ui/WindowID.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+
+namespace archipel {
+
+namespace {
+
+// Indexed by number; the enumeration is dense from 0 to 75.
+constexpr std::array<std::string_view, kWindowIDCount> kNames = {
+    "None",
+    "StorageWidget",
+    "ShopPanel",
+    "Expeditions",
+    "PortPanel",
+    "Quests",
+    "SoftCurrencyTopWidget",
+    "MiniGameMonsterFightPopup",
+    "HardCurrencyTopWidget",
+    "AdBonusReward",
+    "RewardPopup",
+    "AchievementsPopup",
+    "OptionBtn",
+    "MiniGameButtonMonsterFight",
+    "StackPopup",
+    "MenuUpgrades",
+    "MenuQuests",
+    "MenuShop",
+    "SpecialOfferPopup",
+    "ResearchTreePanel",
+    "BuildingUpgrade",
+    "MenuResearchTreePanel",
+    "DoubleProfits",
+    "ResearchTreePopup",
+    "ChestPopup",
+    "AdInfoPopup",
+    "PlayerAvatarWidget",
+    "OfflineIncomePopup",
+    "NoCurrency",
+    "MenuAchievements",
+    "Settings",
+    "ComingSoon",
+    "OfflineIncomeStorage",
+    "NPCRewardPopup",
+    "MenuCommunity",
+    "CommunityPopup",
+    "UIWorkerPopup",
+    "StackUpgradePopup",
+    "UIPayPopup",
+    "MiniGameButtonFishing",
+    "WorkerMergePopup",
+    "ShipListPopup",
+    "MenuExpeditions",
+    "ResearchPanel",
+    "MenuResearchPanel",
+    "FishCollectionSelectPopup",
+    "PlayerProfilePopup",
+    "MenuLeaderboards",
+    "MiniGameButtonPuzzle",
+    "RateUsPopup",
+    "BuildingSelectionPopup",
+    "WorldmapContainer",
+    "BottomMenuCollection",
+    "LeftMenuCollection",
+    "RightMenuCollection",
+    "TopMenuCollection",
+    "TopCurrencyCollection",
+    "menu_btn_WorldMap",
+    "NewBuildingInfoPopup",
+    "BuildingUpgradedPopup",
+    "NotEnoughPopup",
+    "SpecialOffersHUDWidget",
+    "BuildingPopup",
+    "WorkerHirePopup",
+    "ConfirmPopup",
+    "MenuStack",
+    "BuildingSelectionMenu",
+    "BuildingSelectionUpgradesMenu",
+    "LanguagePopup",
+    "ArenaContainer",
+    "ArenaUnitsWidget",
+    "BarrackPopup",
+    "ArenaWinPopup",
+    "ArenaLosePopup",
+    "MainContainer",
+    "UIMissingUnits",
+};
+
+constexpr std::array<WindowID, kWindowIDCount> MakeAll() {
+    std::array<WindowID, kWindowIDCount> all{};
+    for (int32_t i = 0; i < kWindowIDCount; ++i) all[static_cast<size_t>(i)] = static_cast<WindowID>(i);
+    return all;
+}
+constexpr std::array<WindowID, kWindowIDCount> kAll = MakeAll();
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool Known(int64_t number) {
+    return number >= 0 && number < kWindowIDCount;
+}
+
+}  // namespace
+
+std::span<const WindowID> AllWindowIDs() {
+    return kAll;
+}
+
+std::string_view WindowIDName(WindowID id) {
+    const auto number = static_cast<int64_t>(id);
+    return Known(number) ? kNames[static_cast<size_t>(number)] : std::string_view{};
+}
+
+std::string WindowIDText(WindowID id) {
+    auto name = WindowIDName(id);
+    return name.empty() ? std::to_string(static_cast<int32_t>(id)) : std::string(name);
+}
+
+std::optional<WindowID> WindowIDFromName(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    for (size_t i = 0; i < kNames.size(); ++i)
+        if (kNames[i] == text) return kAll[i];
+    for (size_t i = 0; i < kNames.size(); ++i)
+        if (SameIgnoringCase(kNames[i], text)) return kAll[i];
+    int32_t number = -1;
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, number);
+    if (ec == std::errc() && ptr == end && Known(number)) return static_cast<WindowID>(number);
+    return std::nullopt;
+}
+
+WindowID ReadWindowID(const nlohmann::json& value) {
+    if (value.is_number_integer()) {
+        const auto number = value.get<int64_t>();
+        if (!Known(number)) throw engine::ContentError("no window has the id " + std::to_string(number));
+        return static_cast<WindowID>(number);
+    }
+    if (value.is_string()) {
+        const auto text = value.get<std::string>();
+        for (size_t i = 0; i < kNames.size(); ++i)
+            if (kNames[i] == text) return kAll[i];
+        throw engine::ContentError("no window is named '" + text + "'");
+    }
+    throw engine::ContentError("expected a window id (its number or its name)");
+}
+
+std::vector<WindowID> ReadWindowIDs(const nlohmann::json& value) {
+    if (!value.is_array()) throw engine::ContentError("expected an array of window ids");
+    std::vector<WindowID> ids;
+    ids.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        try {
+            ids.push_back(ReadWindowID(value[i]));
+        } catch (const engine::ContentError& e) {
+            throw engine::ContentError("entry " + std::to_string(i) + ": " + e.what());
+        }
+    }
+    return ids;
+}
+
+}  // namespace archipel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/app/MonoBase.h"
+#include "engine/Math.h"
+
+namespace archipel {
+
+// A part of the screen, in fractions of its width and height.
+struct ViewportRect {
+    float x = 0.f;
+    float y = 0.f;
+    float width = 1.f;
+    float height = 1.f;
+
+    bool operator==(const ViewportRect&) const = default;
+};
+
+// The rendering camera: an orthographic view from its object's position. Plain state the
+// front-end reads to draw the world.
+class CameraView : public engine::ComponentOf<CameraView, MonoBase> {
+public:
+    static constexpr uint32_t kEverything = 0xFFFFFFFFu;
+
+    // Half the height of the view, in world units.
+    float orthographicSize = 60.f;
+    // The render layers drawn (one bit per layer).
+    uint32_t cullingMask = kEverything;
+    // Where the camera looks, normalised.
+    engine::Vec3 lookDirection{0.f, 0.f, 1.f};
+    ViewportRect viewport;
+    // The main camera of the scene.
+    bool isMain = true;
+
+    // The first enabled main camera of the loaded scenes.
+    static CameraView* Main();
+
+    void Load(const nlohmann::json& fields) override;
+};
+
+}  // namespace archipel

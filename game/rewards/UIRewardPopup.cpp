@@ -1,0 +1,167 @@
+#include "game/rewards/UIRewardPopup.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/app/Log.h"
+#include "core/app/ThreadDispatcher.h"
+#include "core/items/ItemReward.h"
+#include "core/ui/WindowManager.h"
+#include "engine/Engine.h"
+#include "engine/TweenEngine.h"
+
+namespace archipel {
+
+namespace {
+std::deque<std::vector<UIRewardPopup::Entry>>& Queue() {
+    static std::deque<std::vector<UIRewardPopup::Entry>> queue;
+    return queue;
+}
+const bool registered = [] {
+    engine::Engine::AddStaticReset([] {
+        UIRewardPopup::rewardsList().clear();
+        Queue().clear();
+    });
+    return true;
+}();
+}  // namespace
+
+UIRewardPopup::Entry::Entry(const Reward& reward) : source_(const_cast<Reward*>(&reward)) {
+    if (auto* item = dynamic_cast<const ItemReward*>(&reward);
+        item && item->amountType == ItemReward::AmountType::Random) {
+        auto fixed = std::make_unique<ItemReward>(*item);
+        fixed->amountType = ItemReward::AmountType::Constant;
+        fixed->amount = item->Amount();
+        fixed_ = std::move(fixed);
+    }
+}
+
+std::vector<UIRewardPopup::Entry>& UIRewardPopup::rewardsList() {
+    (void)registered;
+    static std::vector<Entry> list;
+    return list;
+}
+
+UIRewardPopup::UIRewardPopup() {
+    icons.resize(3);
+    AddButton(
+        "Claim", [this](const std::vector<std::string>&) { OnClickClose(); }, "Claim");
+}
+
+void UIRewardPopup::Load(const nlohmann::json& fields) {
+    UIWindow::Load(fields);
+    icons.assign(static_cast<size_t>(std::max(0, fields.value("iconCount", static_cast<int>(icons.size())))),
+                 Icon{});
+}
+
+void UIRewardPopup::Set(const Reward& reward) {
+    Set(std::vector<const Reward*>{&reward});
+}
+
+void UIRewardPopup::Set(const std::vector<const Reward*>& rewards) {
+    std::vector<Entry> entries;
+    for (const auto* reward : rewards)
+        if (reward) entries.emplace_back(*reward);
+    if (granted_ && IsOpen()) {
+        // This opening has granted its own list already: replacing it would grant nothing more.
+        Queue().push_back(std::move(entries));
+        return;
+    }
+    rewardsList() = std::move(entries);
+    FillIcons();
+}
+
+void UIRewardPopup::Show(const std::vector<const Reward*>& rewards) {
+    auto* manager = WindowManager::Instance();
+    auto* popup = manager ? manager->Get<UIRewardPopup>() : nullptr;
+    const bool busy = popup && popup->IsOpen();
+    if (!popup || busy) {
+        std::vector<Entry> entries;
+        for (const auto* reward : rewards)
+            if (reward) entries.emplace_back(*reward);
+        Queue().push_back(std::move(entries));
+        if (!popup) Log::Wrn("[UIRewardPopup] no reward popup: the rewards wait");
+        return;
+    }
+    if (auto* opened = manager->Open<UIRewardPopup>()) {
+        opened->Set(rewards);
+    } else {
+        std::vector<Entry> entries;
+        for (const auto* reward : rewards)
+            if (reward) entries.emplace_back(*reward);
+        Queue().push_back(std::move(entries));
+    }
+}
+
+size_t UIRewardPopup::QueuedBatches() {
+    return Queue().size();
+}
+
+void UIRewardPopup::ShowNextQueued(int attempts) {
+    if (Queue().empty()) return;
+    auto* manager = WindowManager::Instance();
+    auto* popup = manager ? manager->Get<UIRewardPopup>() : nullptr;
+    // Still closing, or another window holds the stage: try again on a later frame.
+    auto retry = [attempts] {
+        if (attempts > 0) ThreadDispatcher::DelayCallOneFrame([attempts] { ShowNextQueued(attempts - 1); });
+    };
+    if (!popup || popup->IsOpen() || popup->gameObject().ActiveSelf()) return retry();
+    auto* opened = manager->Open<UIRewardPopup>();
+    if (!opened) return retry();
+    rewardsList() = std::move(Queue().front());
+    Queue().pop_front();
+    opened->FillIcons();
+}
+
+void UIRewardPopup::FillIcons() {
+    const auto& list = rewardsList();
+    for (size_t i = 0; i < icons.size(); ++i) {
+        Icon icon;
+        if (i < list.size()) {
+            icon.visible = true;
+            Reward& reward = list[i].Get();
+            icon.kind = reward.Kind();
+            if (auto* item = dynamic_cast<ItemReward*>(&reward)) {
+                icon.itemID = item->item.id;
+                icon.amount = item->Amount();
+            }
+        }
+        icons[i] = icon;
+    }
+}
+
+void UIRewardPopup::OnEnable() {
+    UIWindow::OnEnable();
+    granted_ = false;
+    // Real time: a paused or slowed game does not delay the grant.
+    grantCall_ = engine()
+                     .Tweens()
+                     .DelayedCall(
+                         0.05, [this] { Grant(); }, true)
+                     .SetLink(InstanceId());
+}
+
+void UIRewardPopup::Grant() {
+    if (granted_) return;
+    granted_ = true;
+    FillIcons();
+    auto& list = rewardsList();
+    // Last to first; a failing reward stops the rest of this opening, the earlier ones stay.
+    try {
+        for (auto it = list.rbegin(); it != list.rend(); ++it) it->Get().Execute();
+    } catch (const std::exception& e) {
+        Log::Err(std::string("[UIRewardPopup] ") + e.what());
+    }
+}
+
+void UIRewardPopup::OnDisable() {
+    if (grantCall_.IsActive()) grantCall_.Kill();
+    // Closed before the grant came: what was shown is still granted.
+    if (!granted_ && !rewardsList().empty()) Grant();
+    rewardsList().clear();
+    for (auto& icon : icons) icon = Icon{};
+    granted_ = false;
+    UIWindow::OnDisable();
+    if (!Queue().empty()) ThreadDispatcher::DelayCallOneFrame([] { ShowNextQueued(600); });
+}
+
+}  // namespace archipel
