@@ -11,6 +11,7 @@ public:
     static bool LanguageChosen();
     static int LanguageCount();
     static void OpenLanguagePopup();
+    static bool LanguagePopupReady();
     static void UseDefaultLanguage();
     static void OpenMainContainer();
     static void MuteAudio(bool mute);

@@ -85,11 +85,13 @@ std::optional<std::string> GameHost::RunBoot(double maxSeconds) {
     // Frames run until the boot is done, fails, or waits for the player (consent, language).
     const int maxFrames = static_cast<int>(maxSeconds * 60);
     for (int frame = 0; frame < maxFrames; ++frame) {
+        // At least one frame: an answer given just now (consent, a language) is read by the boot
+        // on its next frame.
+        engine_->Step(1.0 / 60);
         auto* panel = LoadingPanel::Current();
         if (!panel) break;
         if (panel->stage == LoadingPanel::Stage::Failed) return panel->error.value_or("the boot failed");
         if (panel->IsDone() || panel->WaitsForPlayer()) break;
-        engine_->Step(1.0 / 60);
     }
     if (auto* panel = LoadingPanel::Current(); panel && panel->stage == LoadingPanel::Stage::Failed)
         return panel->error.value_or("the boot failed");

@@ -59,7 +59,8 @@ LoadingPanel* LoadingPanel::Current() {
 }
 
 bool LoadingPanel::WaitsForPlayer() const {
-    return (stage == Stage::Consent && gdrpPopupVisible) || (stage == Stage::Language && !languageChosen_);
+    return (stage == Stage::Consent && gdrpPopupVisible) ||
+           (stage == Stage::Language && languagePopupShown_ && !languageChosen_);
 }
 
 std::string LoadingPanel::TermsOfServiceUrl() {
@@ -180,6 +181,10 @@ engine::Routine LoadingPanel::Load() {
         if (BootHooks::LanguageCount() > 1) {
             co_await engine::NextFrame{};
             BootHooks::OpenLanguagePopup();
+            // The player is asked once the popup has finished opening and takes clicks.
+            for (int frame = 0; frame < 120 && !BootHooks::LanguagePopupReady(); ++frame)
+                co_await engine::NextFrame{};
+            languagePopupShown_ = true;
             while (!(languageChosen_ = BootHooks::LanguageChosen())) co_await engine::NextFrame{};
         } else {
             BootHooks::UseDefaultLanguage();

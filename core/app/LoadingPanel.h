@@ -72,6 +72,7 @@ private:
 
     engine::Tween barTween_;
     bool languageChosen_ = false;
+    bool languagePopupShown_ = false;
 };
 
 }  // namespace archipel

@@ -23,7 +23,10 @@ CanvasGroup& WindowTween::Group() {
 }
 
 void WindowTween::Play(bool in, std::function<void()> onComplete) {
+    // The interrupted play is dropped with its completion, before its timeline may be killed below.
     if (currentSequence.IsActive()) currentSequence.Pause();
+    currentSequence = {};
+    completion_ = nullptr;
     isPlaying = true;
     Prepare(in);
 

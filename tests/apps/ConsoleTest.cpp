@@ -39,7 +39,9 @@ protected:
 
 TEST_F(ConsoleTest, ClockShowsSetsAndAdvances) {
     auto clock = Run("clock");
-    EXPECT_EQ(clock.dump(), R"({"ok":true,"unix":1798027200,"utc_offset":3600})");
+    EXPECT_GE(clock["unix"].get<int64_t>(), 1798027200) << "the boot's frames moved the clock along";
+    EXPECT_LT(clock["unix"].get<int64_t>(), 1798027200 + 30);
+    EXPECT_EQ(clock["utc_offset"], 3600);
     EXPECT_EQ(Run("clock set 1800000000").dump(), R"({"ok":true,"unix":1800000000,"utc_offset":3600})");
     EXPECT_EQ(Run("clock set 1800000000 -18000")["utc_offset"], -18000);
     EXPECT_EQ(Run("clock advance 90")["unix"], 1800000090);
@@ -47,12 +49,14 @@ TEST_F(ConsoleTest, ClockShowsSetsAndAdvances) {
 }
 
 TEST_F(ConsoleTest, RunMovesFramesAndTheClock) {
+    Run("clock set 1800000000");
     EXPECT_EQ(Run("run 2").dump(), R"({"ok":true,"frames":120})");
     EXPECT_EQ(Run("run 1 30")["frames"], 30);
-    EXPECT_EQ(Run("clock")["unix"], 1798027203);
+    EXPECT_EQ(Run("clock")["unix"], 1800000003);
 }
 
 TEST_F(ConsoleTest, RunTenRaisesOnEverySecondAboutOncePerSecond) {
+    EventJournal::Clear();
     Run("run 10");
     auto events = Run("events 1000")["events"];
     int seconds = 0;
@@ -248,6 +252,31 @@ TEST_F(ConsoleBinary, MissingScriptIsAnErrorNotACrash) {
     const std::string command =
         std::string(ARCHIPEL_BINARY) + " console --script /nonexistent/script >/dev/null 2>&1";
     EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+}
+
+}  // namespace
+}  // namespace archipel
+
+namespace archipel {
+namespace {
+
+TEST(ConsoleFreshStart, BootsToTheHomeIslandOnceThePlayerHasAnswered) {
+    testing::TempFolder folder;
+    HostOptions options;
+    options.dataFolder = folder.Path();
+    options.contentFolder = engine::DefaultContentFolder();
+    options.startUnix = testing::kTestUnix;
+    Console console(options);
+    ASSERT_FALSE(console.Boot().has_value());
+    EXPECT_EQ((*console.Execute("boot"))["stage"], "consent");
+    EXPECT_EQ((*console.Execute("grant coins 1"))["ok"], false) << "no player before consent";
+    EXPECT_EQ((*console.Execute("consent accept"))["stage"], "language");
+    EXPECT_EQ((*console.Execute("lang en"))["chosen"], true);
+    auto boot = *console.Execute("boot");
+    EXPECT_EQ(boot["done"], true);
+    EXPECT_EQ((*console.Execute("level"))["title"], "Home Island");
+    EXPECT_TRUE(console.Host().Engine().EventSystem()->enabled) << "input unblocked";
+    EXPECT_EQ((*console.Execute("grant coins 1"))["ok"], true);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "core/items/ItemConfig.h"
 #include "core/items/ItemDatabase.h"
 #include "core/items/ItemIconsConfig.h"
+#include "core/language/Lang.h"
+#include "core/language/LanguageTemplate.h"
 #include "core/save/Player.h"
 #include "core/save/SaveManager.h"
 #include "core/timers/Epoch.h"
@@ -140,6 +142,12 @@ void Console::Restart() {
     EventJournal::enabled = true;
     quitRequested_ = false;
     if (auto error = host_->Boot()) throw CommandError("the game cannot start again: " + *error);
+}
+
+void Console::ContinueBoot() {
+    auto* panel = LoadingPanel::Current();
+    if (!panel || panel->IsDone()) return;
+    if (auto error = host_->RunBoot()) throw CommandError("the boot failed: " + *error);
 }
 
 void Console::QuitGame() {
@@ -380,13 +388,41 @@ void Console::RegisterCommands() {
                });
 
     AddCommand("press", "press WINDOW BUTTON [ARGS]", "presses a named button of a window model",
-               [](const Args& args) {
+               [this](const Args& args) {
                    if (args.size() < 2) throw CommandError("usage: press WINDOW BUTTON [ARGS]");
                    auto* manager = WindowManager::Instance();
                    if (!manager) throw CommandError("there is no window manager");
                    const auto result = manager->Press(args[0], args[1], Args(args.begin() + 2, args.end()));
                    if (!result.Ok()) throw CommandError(result.message);
+                   ContinueBoot();
                    return Json{{"pressed", args[1]}, {"window", args[0]}};
+               });
+
+    AddCommand("lang", "lang [CODE]", "the language and the languages there are, or chooses one",
+               [this](const Args& args) {
+                   ExpectArgs(args, 0, 1, "lang [CODE]");
+                   if (args.size() == 1) {
+                       if (!Lang::FindTemplate(args[0]))
+                           throw CommandError("unknown language '" + args[0] + "'");
+                       auto* manager = WindowManager::Instance();
+                       if (manager && manager->IsOpened(WindowID::LanguagePopup)) {
+                           // The boot's first-start popup: answer it as the player would.
+                           for (const std::string& button : {args[0], std::string("Close")}) {
+                               auto pressed = manager->Press("LanguagePopup", button);
+                               if (!pressed.Ok()) throw CommandError(pressed.message);
+                           }
+                       } else {
+                           Lang::SetLanguage(args[0]);
+                           Lang::PlayerChoosedLanguageTrue();
+                       }
+                       ContinueBoot();
+                   }
+                   Json codes = Json::array();
+                   for (const auto* language : Lang::GetAlltemplates())
+                       codes.push_back(language->languageCode);
+                   return Json{{"language", Lang::CurrentLangugageCode()},
+                               {"languages", codes},
+                               {"chosen", Lang::HasPlayerChoosedLanguage()}};
                });
 
     AddCommand("events", "events [N]", "the last N hub events raised (default 20), oldest first",

@@ -55,6 +55,8 @@ private:
     void RegisterCommands();
     void QuitGame();
     void Restart();
+    // Runs the boot on after an answer to one of its questions.
+    void ContinueBoot();
     Json ClockState();
     // An item by id, content name, or one of the words soft, hard, exp and research.
     uint64_t ResolveItem(const std::string& text);

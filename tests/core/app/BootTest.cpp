@@ -6,8 +6,10 @@
 #include "core/app/GameHost.h"
 #include "core/app/LoadingPanel.h"
 #include "core/configs/MasterConfig.h"
+#include "core/language/Lang.h"
 #include "core/save/GDRPConsent.h"
 #include "core/save/Player.h"
+#include "core/ui/WindowManager.h"
 #include "engine/Log.h"
 #include "tests/support/TestHost.h"
 
@@ -105,8 +107,21 @@ TEST_F(BootTest, TheBootWaitsForConsentAndRejectHidesThePopupForOneFrame) {
     panel->OnClickGDRPAccepted();
     EXPECT_TRUE(GDRPConsent::Value());
     ASSERT_FALSE(host->RunBoot().has_value());
+    // A first start with two languages: the boot waits for the player's choice.
+    EXPECT_EQ(panel->stage, LoadingPanel::Stage::Language);
+    EXPECT_TRUE(panel->WaitsForPlayer());
+    ASSERT_NE(App::Player, nullptr) << "the gameplay scene is loaded before the choice";
+    auto* windows = WindowManager::Instance();
+    ASSERT_NE(windows, nullptr);
+    EXPECT_TRUE(windows->IsOpened(WindowID::LanguagePopup));
+    for (int i = 0; i < 60; ++i) host->Engine().Step(1.0 / 60);  // the popup's opening animation
+    EXPECT_EQ(panel->stage, LoadingPanel::Stage::Language) << "still waiting";
+    const auto pressed = windows->Press("LanguagePopup", "fr");
+    ASSERT_TRUE(pressed.Ok()) << pressed.message;
+    ASSERT_TRUE(windows->Press("LanguagePopup", "Close").Ok());
+    ASSERT_FALSE(host->RunBoot().has_value());
     EXPECT_TRUE(host->BootDone());
-    ASSERT_NE(App::Player, nullptr);
+    EXPECT_EQ(Lang::CurrentLangugageCode(), "fr");
 }
 
 TEST_F(BootTest, BrokenContentStopsTheBootWithTheLoadersMessage) {

@@ -92,6 +92,19 @@ TEST_F(TweenedWindows, AClosingWindowCannotReopenUntilItsAnimationEnds) {
     EXPECT_TRUE(manager->Open(ID::StackPopup));
 }
 
+TEST_F(TweenedWindows, ClosingAClosingWindowAgainAnimatesItOutAgain) {
+    ASSERT_TRUE(manager->Open(ID::StackPopup));
+    Frames(4);
+    manager->Close(ID::StackPopup, true);
+    Frames(2);
+    manager->Close(ID::StackPopup, true);
+    EXPECT_TRUE(W(ID::StackPopup).gameObject().ActiveSelf()) << "still animating out";
+    Frames(3);
+    EXPECT_TRUE(W(ID::StackPopup).gameObject().ActiveSelf());
+    Frames(1);
+    EXPECT_FALSE(W(ID::StackPopup).gameObject().ActiveSelf());
+}
+
 TEST_F(TweenedWindows, AnimationsRunOnRealTimeWhenTheGameIsStopped) {
     engine.SetTimeScale(0);
     ASSERT_TRUE(manager->Open(ID::StackPopup));
