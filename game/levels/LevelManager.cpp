@@ -6,6 +6,9 @@
 #include "core/app/Events.h"
 #include "core/app/InputManager.h"
 #include "core/app/Log.h"
+#include "core/audio/AudioManager.h"
+#include "core/audio/AudioWrapper.h"
+#include "core/ui/WindowManager.h"
 #include "core/configs/LevelsConfig.h"
 #include "core/configs/MasterConfig.h"
 #include "core/save/Player.h"
@@ -172,11 +175,14 @@ engine::Routine LevelManager::UnloadCurrentLevel() {
 }
 
 void LevelManager::OnLevelLoaded() {
-    // The intro (sound and the camera's zoom) is played by the presentation; its end opens the game.
+    AudioManager::PlayWrapperSFX(&AudioWrapper::worldIntro);
+    // The camera's intro zoom is presentation: the game opens up at once.
     OnIntroComplete();
 }
 
 void LevelManager::OnIntroComplete() {
+    if (auto* audio = AudioManager::Current()) audio->PlayNextMusicTrack(1.0);
+    if (auto* windows = WindowManager::Instance()) windows->ShowUI();
     if (App::Input) App::Input->BlockInput(false);
     Events::OnLevelAnimationComplete.Raise();
     if (firstLoad_) {
