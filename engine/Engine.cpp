@@ -528,7 +528,8 @@ GameObject& Engine::Instantiate(const nlohmann::json& objectDoc, GameObject* par
                                 const std::string& origin) {
     std::vector<GameObject*> built;
     GameObject& object = BuildObject(objectDoc, "", origin, built);
-    AttachObject(std::unique_ptr<GameObject>(&object), parent, parent ? parent->scene_ : scene);
+    AttachObject(std::unique_ptr<GameObject>(&object), parent,
+                 parent ? parent->scene_ : (scene ? scene : &ActiveScene()));
     for (auto* o : built) o->constructing_ = false;
     if (object.ActiveInHierarchy()) ActivateTree(object);
     return object;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "core/app/Events.h"
@@ -50,7 +49,12 @@ TEST_F(UIPlayerInfoTest, ALevelUpFillsTheBarCountsTheTextThenShowsTheNewLevel) {
     Run(0.5);
     // Counting from the values shown last (30 of the old 100, shown by the check that found the
     // rest below the old threshold) toward that threshold.
-    EXPECT_TRUE(std::regex_match(panel->progressText, std::regex(R"(\d+/100)"))) << panel->progressText;
+    const auto slash = panel->progressText.find('/');
+    ASSERT_NE(slash, std::string::npos) << panel->progressText;
+    EXPECT_EQ(panel->progressText.substr(slash), "/100");
+    const int counted = std::stoi(panel->progressText.substr(0, slash));
+    EXPECT_GT(counted, 30);
+    EXPECT_LT(counted, 100);
     EXPECT_GT(panel->sliderValue, 0.f);
     EXPECT_EQ(panel->levelText, "1");
 
