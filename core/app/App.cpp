@@ -7,6 +7,7 @@
 #include "core/app/Events.h"
 #include "core/app/InputManager.h"
 #include "core/app/Log.h"
+#include "core/audio/AudioManager.h"
 #include "core/configs/BalanceConfig.h"
 #include "core/configs/ConfigManager.h"
 #include "core/items/ItemDatabase.h"
@@ -14,6 +15,7 @@
 #include "core/save/SaveManager.h"
 #include "core/timers/Epoch.h"
 #include "core/timers/TimersManager.h"
+#include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "engine/TweenEngine.h"
 #include "game/rewards/AnalConsts.h"
@@ -28,6 +30,8 @@ std::unique_ptr<TimersManager> App::Timers;
 std::unique_ptr<ItemDatabase> App::Items;
 std::unique_ptr<NotificationManager> App::Notifications;
 InputManager* App::Input = nullptr;
+WindowManager* App::Windows = nullptr;
+AudioManager* App::Audio = nullptr;
 SaveManager* App::SaveManager = nullptr;
 std::unique_ptr<Player> App::Player;
 
@@ -47,6 +51,8 @@ void App::ResetStatic() {
     Items.reset();
     Notifications.reset();
     Input = nullptr;
+    Windows = nullptr;
+    Audio = nullptr;
     SaveManager = nullptr;
     Player.reset();
 }
@@ -80,6 +86,9 @@ void App::Awake() {
     Items = std::make_unique<ItemDatabase>();
     Notifications = std::make_unique<NotificationManager>(engine.Services().notifications.get());
     Input = gameObject().GetComponentInChildren<InputManager>(true);
+    // The window manager sits on the canvas of the same scene; the audio manager on this object.
+    Windows = engine.FindObjectOfType<WindowManager>(true);
+    Audio = gameObject().GetComponentInChildren<AudioManager>(true);
     SaveManager = gameObject().GetComponent<::archipel::SaveManager>();
     if (SaveManager) SaveManager->Load();
 }

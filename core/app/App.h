@@ -14,6 +14,8 @@ class ItemDatabase;
 class TimersManager;
 class NotificationManager;
 class InputManager;
+class WindowManager;
+class AudioManager;
 class SaveManager;
 class Player;
 
@@ -28,6 +30,8 @@ public:
     static std::unique_ptr<ItemDatabase> Items;
     static std::unique_ptr<NotificationManager> Notifications;
     static InputManager* Input;
+    static WindowManager* Windows;
+    static AudioManager* Audio;
     static ::archipel::SaveManager* SaveManager;
     static std::unique_ptr<::archipel::Player> Player;
 

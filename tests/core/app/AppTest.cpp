@@ -34,6 +34,11 @@ TEST(App, StartBuildsTheServicesOnce) {
     ASSERT_NE(App::Input, nullptr);
     EXPECT_EQ(App::Input->gameObject().Name(), "Input");
     ASSERT_NE(App::SaveManager, nullptr);
+    EXPECT_NE(App::Windows, nullptr);
+    EXPECT_NE(App::Audio, nullptr);
+    EXPECT_NE(App::Configs, nullptr);
+    EXPECT_NE(App::balance, nullptr);
+    EXPECT_NE(App::Items, nullptr);
     EXPECT_TRUE(game.Engine().Services().social->IsInitialized());
     EXPECT_EQ(Attribution(game.Engine()).ConnectCount(), 1);
     EXPECT_TRUE(Attribution(game.Engine()).OptedIn());
