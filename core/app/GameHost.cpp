@@ -12,6 +12,7 @@
 #include "core/configs/ConfigManager.h"
 #include "core/configs/MasterConfig.h"
 #include "core/language/LanguageModule.h"
+#include "core/save/Player.h"
 #include "core/save/SaveManager.h"
 #include "core/ui/UIComponents.h"
 #include "engine/Log.h"
@@ -88,10 +89,16 @@ std::optional<std::string> GameHost::RunBoot(double maxSeconds) {
         // At least one frame: an answer given just now (consent, a language) is read by the boot
         // on its next frame.
         engine_->Step(1.0 / 60);
+        // After the loading screen, the island's intro plays before the game takes input.
+        const bool introPlaying = App::Player && App::Player->levels.IntroPlaying();
         auto* panel = LoadingPanel::Current();
-        if (!panel) break;
+        if (!panel) {
+            if (introPlaying) continue;
+            break;
+        }
         if (panel->stage == LoadingPanel::Stage::Failed) return panel->error.value_or("the boot failed");
-        if (panel->IsDone() || panel->WaitsForPlayer()) break;
+        if (panel->WaitsForPlayer()) break;
+        if (panel->IsDone() && !introPlaying) break;
     }
     if (auto* panel = LoadingPanel::Current(); panel && panel->stage == LoadingPanel::Stage::Failed)
         return panel->error.value_or("the boot failed");

@@ -4,15 +4,17 @@
 
 #include "core/app/App.h"
 #include "core/app/Events.h"
+#include "core/app/GM.h"
 #include "core/app/InputManager.h"
 #include "core/app/Log.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioWrapper.h"
-#include "core/ui/WindowManager.h"
 #include "core/configs/LevelsConfig.h"
 #include "core/configs/MasterConfig.h"
 #include "core/save/Player.h"
+#include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
+#include "game/camera/CameraController.h"
 #include "game/levels/LevelSlotComponent.h"
 #include "game/levels/LevelTemplate.h"
 #include "game/rewards/AnalConsts.h"
@@ -176,11 +178,16 @@ engine::Routine LevelManager::UnloadCurrentLevel() {
 
 void LevelManager::OnLevelLoaded() {
     AudioManager::PlayWrapperSFX(&AudioWrapper::worldIntro);
-    // The camera's intro zoom is presentation: the game opens up at once.
-    OnIntroComplete();
+    introPlaying_ = true;
+    if (GM::Camera)
+        GM::Camera->IntroZoom([this] { OnIntroComplete(); });
+    else
+        OnIntroComplete();
 }
 
 void LevelManager::OnIntroComplete() {
+    if (!introPlaying_) return;
+    introPlaying_ = false;
     if (auto* audio = AudioManager::Current()) audio->PlayNextMusicTrack(1.0);
     if (auto* windows = WindowManager::Instance()) windows->ShowUI();
     if (App::Input) App::Input->BlockInput(false);

@@ -57,6 +57,8 @@ public:
     const LevelTemplate* CurrentLevelTemplate() const { return currentTemplate_; }
     LevelData* CurrentLevelData();
     const std::string& LoadedScene() const { return loadedScene_; }
+    // The island's intro runs: the game opens up when it ends.
+    bool IntroPlaying() const { return introPlaying_; }
     // Progress of the loading routine, 0 to 1.
     float LoadProgress() const { return progress_; }
 
@@ -79,6 +81,7 @@ private:
     uint64_t currentLevelId_ = 0;
     std::string loadedScene_;
     bool firstLoad_ = true;
+    bool introPlaying_ = false;
     float progress_ = 0.f;
 };
 

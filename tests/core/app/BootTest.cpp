@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/app/App.h"
+#include "core/app/Events.h"
 #include "core/app/GameHost.h"
 #include "core/app/LoadingPanel.h"
 #include "core/configs/MasterConfig.h"
@@ -65,7 +66,17 @@ TEST_F(BootTest, WithConsentAndAFetchedConfigurationNothingWaits) {
     EXPECT_LT(host->Engine().Time().time, 3.0) << "the boot takes a couple of seconds at most";
     ASSERT_NE(App::Player, nullptr);
     EXPECT_NE(App::Player->levels.CurrentLevelTemplate(), nullptr);
+    // The island's intro (the camera's zoom behind the clouds) plays with input blocked.
+    EXPECT_TRUE(App::Player->levels.IntroPlaying());
+    EXPECT_FALSE(host->Engine().EventSystem()->enabled);
+    int complete = 0, first = 0;
+    Events::OnLevelAnimationComplete.Subscribe([&] { ++complete; });
+    Events::OnFirstLevelAnimationComplete.Subscribe([&] { ++first; });
+    for (int i = 0; i < 60 * 6 && App::Player->levels.IntroPlaying(); ++i) host->Engine().Step(1.0 / 60);
+    EXPECT_FALSE(App::Player->levels.IntroPlaying());
     EXPECT_TRUE(host->Engine().EventSystem()->enabled);
+    EXPECT_EQ(complete, 1);
+    EXPECT_EQ(first, 1);
     host->Engine().Step(1.0 / 60);
     EXPECT_EQ(host->Engine().GetScene("Loading"), nullptr) << "the first scene is unloaded";
 }
