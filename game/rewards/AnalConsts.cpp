@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app/App.h"
+#include "core/common/NumberUtils.h"
 #include "core/common/StringExtensions.h"
 #include "core/save/Player.h"
 #include "core/timers/Epoch.h"
@@ -18,11 +19,6 @@
 namespace archipel {
 
 namespace {
-// Nearest whole number, ties to the even neighbour.
-double RoundEven(double x) {
-    return std::nearbyint(x);
-}
-
 nlohmann::ordered_json MapParameters(uint64_t mapID) {
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
     p[AnalConsts::PARAM_PLAYTIME_DAYS] = AnalConsts::PlayTimeDays();
@@ -63,8 +59,8 @@ void AnalConsts::LevelSlotBought(int32_t index) {
 
 void AnalConsts::LogTimeInMinutes() {
     auto& engine = engine::Engine::Current();
-    const double seconds = RoundEven(engine.Time().time);
-    const int minutes = std::clamp(static_cast<int>(RoundEven(seconds / 60.0)), 1, 60);
+    const double seconds = NumberUtils::RoundHalfEven(engine.Time().time);
+    const int minutes = std::clamp(static_cast<int>(NumberUtils::RoundHalfEven(seconds / 60.0)), 1, 60);
     if (auto& attribution = engine.Services().attribution)
         attribution->LogEvent("Timer", {{"timer", std::to_string(minutes)}});
 }

@@ -73,11 +73,12 @@ TEST_F(TimersTest, RepeatingTimerUpdatedWithALaterEndKeepsItsFirstRunLength) {
 }
 
 TEST_F(TimersTest, AddingTheSameNewIdTwiceInOneFrameLeavesTheFirstRegistration) {
-    timers.AddOrUpdate(5, Now() + 10, false);
+    const int32_t first = Now() + 10;
+    timers.AddOrUpdate(5, first, false);
     timers.AddOrUpdate(5, Now() + 99, false);
     Tick();
     ASSERT_TRUE(timers.HasTimer(5));
-    EXPECT_EQ(timers.Get(5)->timestampEnd, Now() + 10 - 0);
+    EXPECT_EQ(timers.Get(5)->timestampEnd, first);
 }
 
 TEST_F(TimersTest, RemoveThenAddBeforeATickLeavesNoTimer) {
