@@ -7,7 +7,11 @@
 #include <fmt/format.h>
 
 #include "engine/DataFolder.h"
+#include "engine/Gestures.h"
 #include "engine/Log.h"
+#include "engine/Navigation.h"
+#include "engine/Physics.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/TweenEngine.h"
 
@@ -182,8 +186,15 @@ Engine::Engine(EngineOptions options)
       prefs_(options_.dataFolder.empty() ? Prefs() : Prefs(options_.dataFolder / "prefs.json")),
       platform_(Platform::Local(options_.dataFolder)),
       routines_(std::make_unique<RoutineScheduler>()),
-      tweens_(std::make_unique<TweenEngine>()) {
+      tweens_(std::make_unique<TweenEngine>()),
+      physics_(std::make_unique<PhysicsWorld>()),
+      navigation_(std::make_unique<NavigationWorld>()),
+      gestures_(std::make_unique<engine::Gestures>()) {
     if (options_.createEventSystem) eventSystem_ = std::make_unique<UIEventSystem>();
+    factory_.Register<Collider>();
+    factory_.Register<SpriteRenderer>();
+    factory_.Register<WayPoint>();
+    factory_.Register<PathFollower>();
     g_current = this;
 }
 
@@ -199,6 +210,12 @@ Engine::~Engine() {
     }
     for (auto& reset : resets) reset();
     if (g_current == this) g_current = nullptr;
+}
+
+void Engine::SetScreenSize(int width, int height) {
+    screenWidth_ = width > 0 ? width : 1;
+    screenHeight_ = height > 0 ? height : 1;
+    gestures_->SetScreenHeight(static_cast<float>(screenHeight_));
 }
 
 Engine& Engine::Current() {
@@ -313,6 +330,7 @@ void Engine::Step(double realSeconds) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
     if (clock_.IsFrozen() && options_.clockFollowsFrames && realSeconds > 0) clock_.Advance(realSeconds);
+    gestures_->Update(realSeconds);
 
     // Start runs before a component's first Update, also for components created during Start.
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -460,6 +478,11 @@ GameObject& Engine::BuildObject(const nlohmann::json& doc, const std::string& po
         if (doc.contains("active")) {
             if (!doc["active"].is_boolean()) throw fail(pointer + "/active", "expected true or false");
             object->activeSelf_ = doc["active"].get<bool>();
+        }
+        for (const char* key : {"tag", "layer"}) {
+            if (!doc.contains(key)) continue;
+            if (!doc[key].is_string()) throw fail(pointer + "/" + key, "expected a text");
+            (std::string(key) == "tag" ? object->tag : object->layer) = doc[key].get<std::string>();
         }
         if (doc.contains("position")) {
             try {

@@ -20,6 +20,9 @@
 
 namespace archipel::engine {
 
+class Gestures;
+class NavigationWorld;
+class PhysicsWorld;
 class RoutineScheduler;
 class TweenEngine;
 
@@ -127,6 +130,13 @@ public:
     UIEventSystem* EventSystem() { return eventSystem_.get(); }
     void SetEventSystem(std::unique_ptr<UIEventSystem> system) { eventSystem_ = std::move(system); }
     RoutineScheduler& Routines() { return *routines_; }
+    PhysicsWorld& Physics() { return *physics_; }
+    NavigationWorld& Navigation() { return *navigation_; }
+    engine::Gestures& Gestures() { return *gestures_; }
+    // The size of the screen the world is shown on, in pixels (the console keeps 1280 x 720).
+    void SetScreenSize(int width, int height);
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
     TweenEngine& Tweens() { return *tweens_; }
     const std::filesystem::path& DataFolder() const { return options_.dataFolder; }
     const std::filesystem::path& ContentFolder() const { return options_.contentFolder; }
@@ -179,6 +189,11 @@ private:
     std::unique_ptr<UIEventSystem> eventSystem_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenEngine> tweens_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<NavigationWorld> navigation_;
+    std::unique_ptr<engine::Gestures> gestures_;
+    int screenWidth_ = 1280;
+    int screenHeight_ = 720;
 };
 
 // A content document that does not say what the game expects.

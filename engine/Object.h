@@ -119,6 +119,11 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+    // Authored kind markers: the tag groups objects ("NPC"), the layer names the physics and
+    // render layer ("Terrian", "Water"); both are empty by default.
+    std::string tag;
+    std::string layer;
+    bool CompareTag(std::string_view other) const { return tag == other; }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     Engine& engine() const { return *engine_; }

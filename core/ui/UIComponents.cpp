@@ -6,6 +6,7 @@
 #include "core/ui/RequirementsListGate.h"
 #include "core/ui/UICloseWindowButton.h"
 #include "core/ui/UIClouds.h"
+#include "core/ui/UINotEnoughPopup.h"
 #include "core/ui/UIWindow.h"
 #include "core/ui/WindowManager.h"
 #include "core/ui/WindowMoveTween.h"
@@ -26,6 +27,7 @@ void RegisterUIComponents(engine::ComponentFactory& factory) {
     factory.Register<WindowOpenerComponent>();
     factory.Register<UICloseWindowButton>();
     factory.Register<UIClouds>();
+    factory.Register<UINotEnoughPopup>();
     // Windows check their authored open requirements with the requirement kinds.
     RequirementsListGate::Install();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/app/MonoBase.h"
+#include "engine/Input.h"
 #include "engine/Math.h"
 
 namespace archipel {
@@ -35,6 +36,19 @@ public:
 
     // The first enabled main camera of the loaded scenes.
     static CameraView* Main();
+
+    // The world is drawn top-down around LookPoint (x to the right, z up the screen); screen points are
+    // pixels of the engine's screen, origin top-left.
+    engine::Vec3 WorldToScreen(const engine::Vec3& world) const;
+    // The ground point (y = 0) under a screen point.
+    engine::Vec3 ScreenToWorld(const engine::Vec3& screen) const;
+    // The ray from the camera through a screen point.
+    engine::Ray ScreenPointToRay(const engine::Vec3& screen) const;
+    // The ground point the view is centred on: where its look direction meets y = 0 (straight
+    // below the camera when it looks level).
+    engine::Vec3 LookPoint() const;
+    // Screen pixels per world unit.
+    float PixelsPerUnit() const;
 
     void Load(const nlohmann::json& fields) override;
 };

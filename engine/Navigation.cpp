@@ -1,0 +1,135 @@
+#include "engine/Navigation.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+
+namespace archipel::engine {
+
+void WayPoint::Load(const nlohmann::json& fields) {
+    links = fields.value("links", links);
+}
+
+void WayPoint::OnEnable() {
+    auto& points = engine().Navigation().points_;
+    if (std::find(points.begin(), points.end(), this) == points.end()) points.push_back(this);
+}
+
+void WayPoint::OnDisable() {
+    auto& points = engine().Navigation().points_;
+    points.erase(std::remove(points.begin(), points.end(), this), points.end());
+}
+
+int NavigationWorld::Nearest(const Vec3& position) const {
+    int best = -1;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < points_.size(); ++i) {
+        const float d = (points_[i]->transform().Position() - position).LengthSquared();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+void NavigationWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& path) const {
+    path.clear();
+    const int start = Nearest(from);
+    const int goal = Nearest(to);
+    if (start < 0 || goal < 0) {
+        path.push_back(to);
+        return;
+    }
+    const size_t n = points_.size();
+    // The links as index pairs, both ways; a link to a missing or inactive point is skipped.
+    auto indexOf = [&](const WayPoint* point, const std::string& name) -> int {
+        const GameObject* parent = point->gameObject().Parent();
+        for (size_t j = 0; j < n; ++j)
+            if (points_[j]->gameObject().Parent() == parent && points_[j]->gameObject().Name() == name)
+                return static_cast<int>(j);
+        return -1;
+    };
+    std::vector<std::vector<int>> adjacent(n);
+    for (size_t i = 0; i < n; ++i)
+        for (const auto& name : points_[i]->links) {
+            const int j = indexOf(points_[i], name);
+            if (j < 0 || j == static_cast<int>(i)) continue;
+            adjacent[i].push_back(j);
+            adjacent[static_cast<size_t>(j)].push_back(static_cast<int>(i));
+        }
+    std::vector<float> distance(n, std::numeric_limits<float>::max());
+    std::vector<int> previous(n, -1);
+    std::vector<bool> done(n, false);
+    distance[static_cast<size_t>(start)] = 0.f;
+    for (size_t round = 0; round < n; ++round) {
+        int u = -1;
+        for (size_t i = 0; i < n; ++i)
+            if (!done[i] && distance[i] < std::numeric_limits<float>::max() &&
+                (u < 0 || distance[i] < distance[static_cast<size_t>(u)]))
+                u = static_cast<int>(i);
+        if (u < 0 || u == goal) break;
+        done[static_cast<size_t>(u)] = true;
+        const Vec3 pu = points_[static_cast<size_t>(u)]->transform().Position();
+        for (int v : adjacent[static_cast<size_t>(u)]) {
+            const float d = distance[static_cast<size_t>(u)] +
+                            Vec3::Distance(pu, points_[static_cast<size_t>(v)]->transform().Position());
+            if (d < distance[static_cast<size_t>(v)]) {
+                distance[static_cast<size_t>(v)] = d;
+                previous[static_cast<size_t>(v)] = u;
+            }
+        }
+    }
+    if (distance[static_cast<size_t>(goal)] == std::numeric_limits<float>::max()) {
+        path.push_back(to);
+        return;
+    }
+    for (int at = goal; at >= 0; at = previous[static_cast<size_t>(at)])
+        path.push_back(points_[static_cast<size_t>(at)]->transform().Position());
+    std::reverse(path.begin(), path.end());
+    path.push_back(to);
+}
+
+void PathFollower::SetDestination(const Vec3& destination) {
+    destination_ = destination;
+    hasDestination_ = true;
+    reached_ = false;
+    next_ = 0;
+    engine().Navigation().FindPath(transform().Position(), destination, path_);
+    // Walking on the ground: the path keeps the walker's height.
+    const float height = transform().Position().y;
+    for (auto& p : path_) p.y = height;
+}
+
+void PathFollower::Load(const nlohmann::json& fields) {
+    maxSpeed = fields.value("maxSpeed", maxSpeed);
+    canMove = fields.value("canMove", canMove);
+}
+
+void PathFollower::Update() {
+    if (!hasDestination_ || reached_ || !canMove) return;
+    float step = maxSpeed * static_cast<float>(engine().Time().deltaTime);
+    Vec3 position = transform().Position();
+    while (next_ < path_.size() && step > 0.f) {
+        const Vec3 target = path_[next_];
+        const float length = (target - position).Length();
+        if (length <= step) {
+            position = target;
+            step -= length;
+            ++next_;
+        } else {
+            position = Vec3::MoveTowards(position, target, step);
+            step = 0.f;
+        }
+    }
+    transform().SetPosition(position);
+    if (next_ >= path_.size()) {
+        reached_ = true;
+        OnTargetReached();
+    }
+}
+
+}  // namespace archipel::engine

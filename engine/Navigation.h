@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace archipel::engine {
+
+// One point of an authored walking network. `links` name other way-points under the same
+// parent; links work both ways.
+class WayPoint : public ComponentOf<WayPoint> {
+public:
+    std::vector<std::string> links;
+
+    void Load(const nlohmann::json& fields) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// The way-points of the loaded scenes and the shortest walks over them.
+class NavigationWorld {
+public:
+    // The points to walk from `from` to `to`: the way-point nearest to the start, the shortest
+    // chain of linked way-points to the one nearest to the goal, then the goal itself. With no
+    // way-points (or no linked chain between the two), straight to the goal.
+    void FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& path) const;
+    const std::vector<WayPoint*>& Points() const { return points_; }
+
+private:
+    friend class WayPoint;
+    int Nearest(const Vec3& position) const;
+    std::vector<WayPoint*> points_;
+};
+
+// Moves its object along a computed path at `maxSpeed` (units per second of game time) and
+// reports once when the destination is reached.
+class PathFollower : public ComponentOf<PathFollower> {
+public:
+    float maxSpeed = 5.f;
+    // While false the follower stands still (its destination is kept).
+    bool canMove = true;
+
+    void SetDestination(const Vec3& destination);
+    const Vec3& Destination() const { return destination_; }
+    bool HasDestination() const { return hasDestination_; }
+    bool ReachedEndOfPath() const { return reached_; }
+    const std::vector<Vec3>& Path() const { return path_; }
+    size_t PathIndex() const { return next_; }
+
+    void Load(const nlohmann::json& fields) override;
+
+protected:
+    void Update() override;
+    // Called once per destination, on the frame the follower arrives.
+    virtual void OnTargetReached() {}
+
+private:
+    std::vector<Vec3> path_;
+    size_t next_ = 0;
+    Vec3 destination_;
+    bool hasDestination_ = false;
+    bool reached_ = false;
+};
+
+}  // namespace archipel::engine
