@@ -11,8 +11,8 @@
 #include "engine/Log.h"
 #include "engine/Navigation.h"
 #include "engine/Physics.h"
-#include "engine/SpriteRenderer.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/TweenEngine.h"
 
 namespace archipel::engine {
@@ -457,11 +457,78 @@ std::optional<std::string> Engine::LoadSceneFromDocument(const std::string& name
     return std::nullopt;
 }
 
-GameObject& Engine::BuildObject(const nlohmann::json& doc, const std::string& pointer,
+namespace {
+// Lays `over` onto `base`: plain keys replace, components of a type the base has merge their
+// fields into the base's first one of that type, children of a name the base has merge into it,
+// anything else is appended.
+void MergeObjectDocument(nlohmann::json& base, const nlohmann::json& over) {
+    for (auto it = over.begin(); it != over.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "template") continue;
+        if (key == "components" && it->is_array() && base.contains(key) && base[key].is_array()) {
+            std::vector<bool> taken(base[key].size(), false);
+            for (const auto& component : *it) {
+                bool merged = false;
+                for (size_t i = 0; i < base[key].size() && component.is_object(); ++i) {
+                    auto& target = base[key][i];
+                    if (taken[i] || !target.is_object() ||
+                        target.value("type", "") != component.value("type", "-"))
+                        continue;
+                    for (auto f = component.begin(); f != component.end(); ++f) target[f.key()] = f.value();
+                    taken[i] = merged = true;
+                    break;
+                }
+                if (!merged) base[key].push_back(component);
+            }
+        } else if (key == "children" && it->is_array() && base.contains(key) && base[key].is_array()) {
+            for (const auto& child : *it) {
+                bool merged = false;
+                for (auto& target : base[key]) {
+                    if (!child.is_object() || !target.is_object() || !child.contains("name") ||
+                        target.value("name", "") != child.value("name", ""))
+                        continue;
+                    MergeObjectDocument(target, child);
+                    merged = true;
+                    break;
+                }
+                if (!merged) base[key].push_back(child);
+            }
+        } else {
+            base[key] = *it;
+        }
+    }
+}
+}  // namespace
+
+nlohmann::json Engine::ExpandTemplate(const nlohmann::json& doc, const std::string& where, int depth) const {
+    if (!doc.is_object() || !doc.contains("template")) return doc;
+    if (!doc["template"].is_string()) throw ContentError("at '" + where + "/template': expected a text");
+    if (depth > 8) throw ContentError("at '" + where + "/template': templates nest too deep");
+    std::string error;
+    auto tmpl = LoadTemplate(doc["template"].get<std::string>(), &error);
+    if (!tmpl) throw ContentError("at '" + where + "/template': " + error);
+    nlohmann::json base = ExpandTemplate(tmpl->document, where, depth + 1);
+    if (!base.is_object()) throw ContentError("at '" + where + "/template': the template is not an object");
+    MergeObjectDocument(base, doc);
+    return base;
+}
+
+GameObject& Engine::BuildObject(const nlohmann::json& sourceDoc, const std::string& pointer,
                                 const std::string& origin, std::vector<GameObject*>& built) {
     auto fail = [&](const std::string& where, const std::string& what) -> ContentError {
         return ContentError(origin + ": at '" + where + "': " + what);
     };
+    nlohmann::json expanded;
+    const nlohmann::json* docPtr = &sourceDoc;
+    if (sourceDoc.is_object() && sourceDoc.contains("template")) {
+        try {
+            expanded = ExpandTemplate(sourceDoc, pointer, 0);
+        } catch (const ContentError& e) {
+            throw ContentError(origin + ": " + e.what());
+        }
+        docPtr = &expanded;
+    }
+    const nlohmann::json& doc = *docPtr;
     if (!doc.is_object()) throw fail(pointer, "expected an object");
     std::string name = "Object";
     if (doc.contains("name")) {

@@ -167,6 +167,9 @@ private:
     void DestroyComponentNow(Component& component);
     void RunDestroyHooks(GameObject& object);
     void ForEachComponent(const std::function<void(Component&)>& call);
+    // An object document that names a "template" becomes the template's document with the
+    // object's own keys laid over it.
+    nlohmann::json ExpandTemplate(const nlohmann::json& doc, const std::string& where, int depth) const;
     GameObject& BuildObject(const nlohmann::json& doc, const std::string& pointer, const std::string& origin,
                             std::vector<GameObject*>& built);
     std::unique_ptr<GameObject> DetachObject(GameObject& object);

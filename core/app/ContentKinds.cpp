@@ -1,4 +1,7 @@
 #include "core/app/ContentKinds.h"
+#include "core/ui/UIKinds.h"
+#include "game/generators/GeneratorKinds.h"
+#include "game/generators/OfflineIncomeKinds.h"
 
 #include "core/audio/AudioModule.h"
 #include "core/configs/BiomesConfig.h"
@@ -24,6 +27,9 @@ void RegisterContentKinds(ConfigKinds& kinds) {
     RegisterLanguageKinds(kinds);
     RegisterAudioKinds(kinds);
     RegisterGameKinds(kinds);
+    RegisterGeneratorKinds(kinds);
+    RegisterOfflineIncomeKinds(kinds);
+    RegisterUIKinds(kinds);
 }
 
 }  // namespace archipel

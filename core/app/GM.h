@@ -11,7 +11,7 @@ class GameConfig;
 class ItemConfig;
 class ItemIconsConfig;
 
-enum class BuildingMode : int32_t { Default = 0, Upgrade = 1 };
+enum class BuildingMode : int32_t { Default = 0, Upgrade = 1, Sell = 2 };
 
 // The gameplay scene's game manager: the scene-set references and ids, and the building mode.
 class GM : public Singleton<GM> {

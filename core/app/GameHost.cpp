@@ -1,5 +1,8 @@
 #include "core/app/GameHost.h"
 
+#include "game/generators/GeneratorComponents.h"
+#include "game/stack/StackComponents.h"
+
 #include <chrono>
 
 #include "core/app/App.h"
@@ -62,6 +65,8 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     factory.Register<App>();
     factory.Register<LoadingPanel>();
     factory.Register<LevelSlotComponent>();
+    RegisterGeneratorComponents(factory);
+    RegisterStackComponents(factory);
     factory.Register<UIRewardPopup>();
     RegisterUIComponents(factory);
     RegisterLanguageComponents(factory);

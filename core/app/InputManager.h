@@ -13,8 +13,14 @@ public:
     void BlockInput(bool block);
     engine::UIEventSystem* System();
 
+protected:
+    // Taps recognised by the engine's gestures come in here.
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     engine::UIEventSystem* system_ = nullptr;
+    uint64_t tapListener_ = 0;
 };
 
 }  // namespace archipel

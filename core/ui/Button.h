@@ -26,7 +26,7 @@ public:
 
     // A click reaches the button only while it is active, enabled, interactable, inside interactable
     // canvas groups, and while the UI takes input. Returns whether it was delivered.
-    bool Click();
+    virtual bool Click();
     // Whether a click would be delivered now.
     bool CanBeClicked() const;
 

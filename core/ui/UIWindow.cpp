@@ -282,6 +282,9 @@ nlohmann::ordered_json UIWindow::Describe() const {
         buttons.push_back(std::move(b));
     }
     out["buttons"] = std::move(buttons);
+    nlohmann::ordered_json content = nlohmann::ordered_json::object();
+    DescribeContent(content);
+    if (!content.empty()) out["content"] = std::move(content);
     return out;
 }
 

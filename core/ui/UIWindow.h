@@ -88,8 +88,11 @@ public:
     // visible and enabled, while the UI takes input.
     ButtonPressResult Press(std::string_view name, const std::vector<std::string>& args = {});
 
-    // The window as the console and the debug panel show it.
-    nlohmann::ordered_json Describe() const;
+    // The window as the console and the debug panel show it: the common part, then what the
+    // window itself shows under "content".
+    virtual nlohmann::ordered_json Describe() const;
+    // Windows with state of their own write it here (texts as shown, lists, amounts).
+    virtual void DescribeContent(nlohmann::ordered_json& /*content*/) const {}
 
     void Load(const nlohmann::json& fields) override;
 

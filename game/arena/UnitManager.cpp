@@ -1,5 +1,8 @@
 #include "game/arena/UnitManager.h"
 
+#include "core/app/Events.h"
+#include "core/timers/Epoch.h"
+
 namespace archipel {
 
 void UnitManager::Initialize() {
@@ -11,6 +14,14 @@ UnitData* UnitManager::CreateData(uint64_t tplID, bool addToDatas) {
     UnitData* data = DataHolder::CreateData(tplID, addToDatas);
     if (auto* config = data->Config()) data->stats = config->stats;
     return data;
+}
+
+UnitData* UnitManager::TrainNewUnit(uint64_t unitTplID, int trainingSeconds) {
+    if (!GetConfig(unitTplID)) return nullptr;
+    UnitData* unit = CreateData(unitTplID, true);
+    unit->trainEndTimestamp = trainingSeconds <= 0 ? 0 : Epoch::TimestampFromDuration(trainingSeconds);
+    Events::OnUnitStatusChanged.Raise(unit->ID());
+    return unit;
 }
 
 }  // namespace archipel

@@ -16,6 +16,9 @@ public:
     void Initialize() override;
     // A new unit starts with its kind's stats.
     UnitData* CreateData(uint64_t tplID, bool addToDatas) override;
+    // Adds a unit of the kind in training for `trainingSeconds` (trained at once for 0 or less);
+    // nothing for an unknown kind.
+    UnitData* TrainNewUnit(uint64_t unitTplID, int trainingSeconds);
 };
 
 }  // namespace archipel

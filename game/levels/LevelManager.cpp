@@ -12,6 +12,7 @@
 #include "core/configs/LevelsConfig.h"
 #include "core/configs/MasterConfig.h"
 #include "core/save/Player.h"
+#include "core/ui/UINotEnoughPopup.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "game/camera/CameraController.h"
@@ -119,8 +120,7 @@ bool LevelManager::BuyLevelSlot(int32_t slotIndex, bool pay) {
     if (pay) {
         const Price price = GetSlotPrice();
         if (!App::Player || !App::Player->inventory.Spend(price)) {
-            // The not-enough window joins with the widget kit; until then the refusal is logged.
-            Log::Msg("[LevelManager] Not enough to buy slot " + std::to_string(slotIndex));
+            UINotEnoughPopup::Show(price);
             return false;
         }
     }
@@ -145,6 +145,7 @@ engine::Routine LevelManager::LoadLevel(uint64_t levelTplID, std::function<void(
             Log::Err("[LevelManager] Island " + std::to_string(levelTplID) + " is not configured");
             co_return;
         }
+        GrantStartingSlots();
         auto& engine = engine::Engine::Current();
         // Scenes load at once here; the frame keeps the routine's shape of an asynchronous load.
         if (auto error = engine.LoadScene(currentTemplate_->sceneReference)) {
@@ -163,6 +164,17 @@ engine::Routine LevelManager::LoadLevel(uint64_t levelTplID, std::function<void(
         Events::OnLevelLoaded.Raise();
     }
     if (onComplete) onComplete();
+}
+
+void LevelManager::GrantStartingSlots() {
+    for (int32_t index : currentTemplate_->startingSlots) {
+        if (IsSlotBought(index)) continue;
+        LevelSlotData slot;
+        slot.isBought = true;
+        slot.slotIndex = index;
+        slot.mapID = currentLevelId_;
+        levelSlotDatas.push_back(slot);
+    }
 }
 
 engine::Routine LevelManager::UnloadCurrentLevel() {
@@ -215,7 +227,7 @@ LevelSlotComponent* LevelManager::GetSlotCompoenent(int32_t slotIndex) {
     if (auto* engine = engine::Engine::CurrentOrNull())
         for (auto* slot : engine->FindObjectsOfType<LevelSlotComponent>(true)) Slots().push_back(slot);
     for (auto* slot : Slots())
-        if (slot->slotIndex == slotIndex) return slot;
+        if (slot->SlotIndex() == slotIndex) return slot;
     return nullptr;
 }
 

@@ -55,6 +55,8 @@ public:
     void OnIntroComplete();
 
     const LevelTemplate* CurrentLevelTemplate() const { return currentTemplate_; }
+    // Template id of the island loaded now (0 while none is).
+    uint64_t CurrentLevelId() const { return currentLevelId_; }
     LevelData* CurrentLevelData();
     const std::string& LoadedScene() const { return loadedScene_; }
     // The island's intro runs: the game opens up when it ends.
@@ -76,6 +78,9 @@ public:
     }
 
 private:
+    // The island's starting slots become bought the first time it loads.
+    void GrantStartingSlots();
+
     const LevelsConfig* levelsConfig_ = nullptr;
     const LevelTemplate* currentTemplate_ = nullptr;
     uint64_t currentLevelId_ = 0;

@@ -1,29 +1,303 @@
 #include "game/levels/LevelSlotComponent.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "core/app/App.h"
+#include "core/app/Events.h"
+#include "core/app/GM.h"
+#include "core/app/Log.h"
+#include "core/app/Vibrations.h"
+#include "core/audio/AudioManager.h"
+#include "core/audio/AudioWrapper.h"
+#include "core/save/Player.h"
+#include "core/ui/WindowManager.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "game/camera/CameraController.h"
+#include "game/camera/CameraShake.h"
+#include "game/generators/GeneratorSlot.h"
+#include "game/generators/TapComponent.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/LevelSlotPriceComponent.h"
+#include "game/levels/UIBuildingSelectionPopup.h"
 
 namespace archipel {
+
+namespace {
+engine::Ref<LevelSlotComponent> g_current;
+const bool registered = [] {
+    engine::Engine::AddStaticReset([] { g_current.Reset(); });
+    return true;
+}();
+
+void ShakeCamera(double duration, float strength) {
+    if (GM::Camera)
+        if (auto* shaker = GM::Camera->Shaker()) shaker->Shake(duration, strength);
+}
+}  // namespace
+
+LevelSlotComponent* LevelSlotComponent::Current() {
+    (void)registered;
+    return g_current.Get();
+}
+
+void LevelSlotComponent::SetCurrent(LevelSlotComponent* slot) {
+    g_current = slot;
+}
 
 void LevelSlotComponent::Load(const nlohmann::json& fields) {
     biome = static_cast<::archipel::Biome>(fields.value("biome", static_cast<int32_t>(biome)));
     landConfig = fields.value("landConfig", landConfig);
     requiredSlos = fields.value("requiredSlos", requiredSlos);
+    content = fields.value("content", content);
+    slotCollider = fields.value("slotCollider", slotCollider);
+    viewParent = fields.value("viewParent", viewParent);
+    objBuyParcelActive = fields.value("objBuyParcelActive", objBuyParcelActive);
+    objBuyParcelInactive = fields.value("objBuyParcelInactive", objBuyParcelInactive);
+    objSelectBuilding = fields.value("objSelectBuilding", objSelectBuilding);
+    priceComponent = fields.value("priceComponent", priceComponent);
+    doors = fields.value("doors", doors);
+    showWhenBought = fields.value("showWhenBought", showWhenBought);
+    showWhenNotBought = fields.value("showWhenNotBought", showWhenNotBought);
+}
+
+engine::GameObject* LevelSlotComponent::Part(const std::string& path) const {
+    if (path.empty()) return nullptr;
+    return gameObject().Find(path);
+}
+
+void LevelSlotComponent::Show(const std::string& path, bool show) const {
+    if (auto* part = Part(path)) part->SetActive(show);
 }
 
 void LevelSlotComponent::Awake() {
-    slotIndex = 0;
+    slotIndex_ = 0;
     if (auto* parent = gameObject().Parent()) {
         const auto& siblings = parent->Children();
         for (size_t i = 0; i < siblings.size(); ++i)
-            if (siblings[i].get() == &gameObject()) slotIndex = static_cast<int32_t>(i);
+            if (siblings[i].get() == &gameObject()) slotIndex_ = static_cast<int32_t>(i);
     }
+    if (App::Player) levelTemplate_ = App::Player->levels.CurrentLevelTemplate();
+    if (auto* price = Part(priceComponent))
+        if (auto* label = price->GetComponent<LevelSlotPriceComponent>()) label->Set(this);
+
+    // The plot's collider object carries its tap and hold targets.
+    if (auto* target = Part(slotCollider)) {
+        auto* tap = target->GetComponent<TapComponent>();
+        if (!tap) tap = &target->AddComponent<TapComponent>();
+        engine::Ref<LevelSlotComponent> self(this);
+        tap->onTap.push_back([self] {
+            if (auto* slot = self.Get()) slot->OnTap();
+        });
+        auto* hold = target->GetComponent<InputHoldComponent>();
+        if (!hold) hold = &target->AddComponent<InputHoldComponent>();
+        hold->OnHoldingActivated.push_back([self] {
+            if (auto* slot = self.Get()) slot->OnHold();
+        });
+    }
+
+    subscriptions_.Add(Events::OnLevelSlotBought, [this](int32_t) {
+        if (!IsBuild()) Set();
+    });
+    subscriptions_.Add(Events::OnItemChanged, [this](uint64_t) {
+        if (!IsBuild()) Set();
+    });
+    subscriptions_.Add(Events::OnGeneratorBought, [this](Generator&) {
+        if (!IsBuild()) OnGeneratorBought();
+    });
+    subscriptions_.Add(Events::OnGeneratorSold, [this](Generator& generator) { OnGeneratorSold(generator); });
     LevelManager::AddSlotComponent(this);
+}
+
+void LevelSlotComponent::Start() {
+    Set();
+    TryInitializeGeneratorSlot(false);
 }
 
 void LevelSlotComponent::OnDestroy() {
     LevelManager::RemoveSlotComponent(this);
+    subscriptions_.Clear();
+}
+
+LevelSlotData* LevelSlotComponent::SlotData() const {
+    return App::Player ? App::Player->levels.GetLevelSlotData(slotIndex_) : nullptr;
+}
+
+bool LevelSlotComponent::IsBought() const {
+    return App::Player && App::Player->levels.IsSlotBought(slotIndex_);
+}
+
+bool LevelSlotComponent::IsBuild() const {
+    return builtBuildingDataID != 0 && generatorSlot_.Get() != nullptr;
+}
+
+bool LevelSlotComponent::IsAvailable() const {
+    if (!App::Player) return false;
+    if (landConfig != 0) {
+        const auto& lands = App::Player->lands.datas;
+        auto it = lands.find(landConfig);
+        // A land without a record is taken as unlocked: lands are authored with the world map.
+        if (it != lands.end() && !it->second.isUnlocked) return false;
+    }
+    if (requiredSlos.empty()) return true;
+    for (int32_t index : requiredSlos)
+        if (App::Player->levels.IsSlotBought(index)) return true;
+    return false;
+}
+
+Generator* LevelSlotComponent::GetGenerator() const {
+    auto* slot = SlotData();
+    if (!slot || !slot->IsBuildingAssigned() || !App::Player) return nullptr;
+    auto& datas = App::Player->generators.datas;
+    auto it = datas.find(slot->buildingDataID);
+    return it == datas.end() ? nullptr : &it->second;
+}
+
+GeneratorSlot* LevelSlotComponent::GetGeneratorSlot() const {
+    return generatorSlot_.Get();
+}
+
+engine::Vec3 LevelSlotComponent::Doors() const {
+    if (auto* door = Part(doors)) return door->transform().Position();
+    return transform().Position();
+}
+
+engine::GameObject* LevelSlotComponent::ViewParent() const {
+    return Part(viewParent);
+}
+
+void LevelSlotComponent::ForgetMissingBuilding() const {
+    auto* slot = SlotData();
+    if (!slot || !slot->IsBuildingAssigned() || GetGenerator()) return;
+    Log::Wrn(
+        fmt::format("[LevelSlotComponent] Slot {} names building {} that does not exist; the slot is empty",
+                    slotIndex_, slot->buildingDataID));
+    slot->buildingDataID = 0;
+    slot->buildingTemplateID = 0;
+}
+
+void LevelSlotComponent::Set() {
+    ForgetMissingBuilding();
+    const bool bought = IsBought();
+    auto* contentObject = Part(content);
+    if (!bought || (contentObject && !contentObject->ActiveSelf())) {
+        const bool available = IsAvailable();
+        if (auto* target = Part(slotCollider))
+            if (auto* collider = target->GetComponent<engine::Collider>()) collider->SetEnabled(available);
+        if (contentObject) contentObject->SetActive(available);
+        if (!available) return;
+    }
+    const Price price = App::Player ? App::Player->levels.GetSlotPrice() : Price();
+    const bool affordable = App::Player && App::Player->inventory.HasEnough(price);
+    auto* slot = SlotData();
+    const bool empty = !slot || !slot->IsBuildingAssigned();
+    Show(objBuyParcelActive, affordable && !bought);
+    Show(objBuyParcelInactive, !affordable && !bought);
+    Show(objSelectBuilding, bought && empty);
+    Show(viewParent, bought);
+    for (const auto& path : showWhenBought) Show(path, bought);
+    for (const auto& path : showWhenNotBought) Show(path, !bought);
+}
+
+void LevelSlotComponent::TryInitializeGeneratorSlot(bool playFX) {
+    if (IsBuild()) return;
+    ForgetMissingBuilding();
+    auto* slot = SlotData();
+    if (!slot || !slot->IsBuildingAssigned() || !App::Player) return;
+    auto& generators = App::Player->generators;
+    Generator* data = GetGenerator();
+    auto configIt = generators.configs.find(slot->buildingTemplateID);
+    if (!data || configIt == generators.configs.end() || !configIt->second) return;
+    GeneratorConfig& config = *configIt->second;
+    if (config.prefab.empty()) return;
+    std::string error;
+    auto tmpl = engine().LoadTemplate(config.prefab, &error);
+    if (!tmpl) {
+        Log::Err("[LevelSlotComponent] " + error);
+        return;
+    }
+    auto* parent = ViewParent();
+    engine::GameObject* object = nullptr;
+    try {
+        object = &engine().Instantiate(*tmpl, parent ? parent : &gameObject());
+    } catch (const std::exception& e) {
+        Log::Err(std::string("[LevelSlotComponent] ") + e.what());
+        return;
+    }
+    object->transform().localPosition = {};
+    auto* building = object->GetComponent<GeneratorSlot>();
+    if (!building) {
+        Log::Err("[LevelSlotComponent] The template '" + config.prefab + "' has no GeneratorSlot");
+        engine().Destroy(*object);
+        return;
+    }
+    builtBuildingDataID = data->ID();
+    generatorSlot_ = building;
+    building->OnBuildingBuild(*data, config);
+    if (playFX) {
+        ShakeCamera(0.5, 1.f);
+        Vibrations::VibrateBuildingSpawnedOrDestroyed();
+        AudioManager::PlayWrapperSFX(&AudioWrapper::impact_01);
+    }
+}
+
+void LevelSlotComponent::OnGeneratorBought() {
+    Set();
+    TryInitializeGeneratorSlot(true);
+}
+
+void LevelSlotComponent::OnGeneratorSold(Generator& generator) {
+    if (builtBuildingDataID == 0 || generator.ID() != builtBuildingDataID) return;
+    builtBuildingDataID = 0;
+    generatorSlot_.Reset();
+    ShakeCamera(0.5, 1.f);
+    Vibrations::VibrateBuildingSpawnedOrDestroyed();
+    AudioManager::PlayWrapperSFX(&AudioWrapper::explosion_01);
+    Set();
+}
+
+void LevelSlotComponent::OnTap() {
+    if (!App::Player) return;
+    if (landConfig != 0) {
+        auto it = App::Player->lands.datas.find(landConfig);
+        if (it != App::Player->lands.datas.end() && !it->second.isUnlocked) return;
+    }
+    ForgetMissingBuilding();
+    auto* slot = SlotData();
+    const bool bought = IsBought();
+    if (bought && slot && slot->IsBuildingAssigned()) {
+        auto* building = generatorSlot_.Get();
+        if (!building) return;
+        building->CollectTween();
+        const auto* config = building->Config();
+        if (config && config->isBarrack) {
+            if (auto* windows = WindowManager::Instance()) windows->Open(WindowID::BarrackPopup);
+        } else if (!building->TryCollectAll()) {
+            building->OpenBuildingWindow();
+        }
+        Events::OnGeneratorTapped.Raise(*building);
+        return;
+    }
+    if (!bought) {
+        const Price price = App::Player->levels.GetSlotPrice();
+        if (!App::Player->inventory.HasEnough(price)) return;
+        if (!App::Player->levels.BuyLevelSlot(slotIndex_, true)) return;
+    }
+    UIBuildingSelectionPopup::selectedSlotIndex = slotIndex_;
+    SetCurrent(this);
+    if (auto* windows = WindowManager::Instance()) windows->Open(WindowID::BuildingSelectionPopup);
+}
+
+void LevelSlotComponent::OnHold() {
+    auto* building = generatorSlot_.Get();
+    if (!building) return;
+    const auto* config = building->Config();
+    if (config && config->isBarrack) {
+        if (auto* windows = WindowManager::Instance()) windows->Open(WindowID::BarrackPopup);
+        return;
+    }
+    building->OpenBuildingWindow();
 }
 
 }  // namespace archipel

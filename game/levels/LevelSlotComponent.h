@@ -1,15 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/app/Event.h"
 #include "core/app/MonoBase.h"
 #include "core/configs/BiomesConfig.h"
+#include "engine/Math.h"
 
 namespace archipel {
 
+class Generator;
+class GeneratorSlot;
+class LevelSlotData;
+class LevelSlotPriceComponent;
+class LevelTemplate;
+
 // One building plot of an island scene. Its slot index is its place among its siblings; the
-// saved slot record of the current island with that index says whether it is bought.
+// saved slot record of the current island with that index says whether it is bought and which
+// building stands on it. The authored parts are child objects named by path.
 class LevelSlotComponent : public engine::ComponentOf<LevelSlotComponent, MonoBase> {
 public:
     ::archipel::Biome biome = ::archipel::Biome::Grass;
@@ -17,17 +27,61 @@ public:
     uint64_t landConfig = 0;
     // Other plots, by slot index: when listed, this plot is available once one of them is bought.
     std::vector<int32_t> requiredSlos;
-    // Kept for the slot index while the object exists (the index is the sibling position).
-    int32_t slotIndex = -1;
+    std::string content = "Content";
+    std::string slotCollider = "Content";
+    std::string viewParent = "View";
+    std::string objBuyParcelActive = "BuyActive";
+    std::string objBuyParcelInactive = "BuyInactive";
+    std::string objSelectBuilding = "SelectBuilding";
+    std::string priceComponent = "Price";
+    std::string doors = "Doors";
+    std::vector<std::string> showWhenBought;
+    std::vector<std::string> showWhenNotBought;
 
-    int32_t SlotIndex() const { return slotIndex; }
+    // The id of the building record placed here (0 = none).
+    uint64_t builtBuildingDataID = 0;
+
+    // The plot whose building-selection window was opened last.
+    static LevelSlotComponent* Current();
+    static void SetCurrent(LevelSlotComponent* slot);
+
+    int32_t SlotIndex() const { return slotIndex_; }
     ::archipel::Biome Biome() const { return biome; }
+    bool IsBuild() const;
+    bool IsBought() const;
+    // Its land is unlocked and a required plot (if any) is bought.
+    bool IsAvailable() const;
+    Generator* GetGenerator() const;
+    GeneratorSlot* GetGeneratorSlot() const;
+    engine::Vec3 Doors() const;
+    engine::GameObject* ViewParent() const;
+    LevelSlotData* SlotData() const;
+
+    void Set();
+    void TryInitializeGeneratorSlot(bool playFX);
+    void OnTap();
+    void OnHold();
 
     void Load(const nlohmann::json& fields) override;
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+
+private:
+    engine::GameObject* Part(const std::string& path) const;
+    void Show(const std::string& path, bool show) const;
+    // A slot record naming a building record that no longer exists is cleared: the plot is empty.
+    void ForgetMissingBuilding() const;
+    void OnGeneratorBought();
+    void OnGeneratorSold(Generator& generator);
+    void PlayBuildingEffects() const;
+
+    int32_t slotIndex_ = -1;
+    const LevelTemplate* levelTemplate_ = nullptr;
+    engine::Ref<GeneratorSlot> generatorSlot_;
+    Subscriptions subscriptions_;
 };
 
 }  // namespace archipel

@@ -19,6 +19,8 @@ public:
     bool startsUnlocked = false;
     // The scene to load, by name (content/scenes/<name>.json).
     std::string sceneReference;
+    // Building slots the player owns from the start, free and not counted in the slot prices.
+    std::vector<int32_t> startingSlots;
 
     template <class V>
     void Fields(V& v) {
@@ -27,6 +29,7 @@ public:
         v("slotPriceMlt", slotPriceMlt);
         v("startsUnlocked", startsUnlocked);
         v("sceneReference", sceneReference);
+        v("startingSlots", startingSlots);
     }
 };
 

@@ -57,6 +57,25 @@ void AnalConsts::LevelSlotBought(int32_t index) {
     Analytics::Log(LEVEL_SLOT_BOUGHT, p);
 }
 
+void AnalConsts::StackUpgraded(int32_t level) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    p[PARAM_PLAYTIME_DAYS] = PlayTimeDays();
+    p[PARAM_PLAYER_LEVEL] = PlayerLevel();
+    p[PARAM_LEVEL] = std::to_string(level);
+    Analytics::Log(STACK_UPGRADED, p);
+}
+
+void AnalConsts::GeneratorPurchased(const std::string& name) {
+    if (!App::Player) return;
+    auto* current = App::Player->levels.CurrentLevelTemplate();
+    if (!current) return;
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    p[PARAM_MAP_NAME] = StringExtensions::Sanitaze(current->Title);
+    p[PARAM_PLAYER_LEVEL] = PlayerLevel();
+    p[PARAM_NAME] = StringExtensions::Sanitaze(name);
+    Analytics::Log(GENERATOR_PURCHASED, p);
+}
+
 void AnalConsts::LogTimeInMinutes() {
     auto& engine = engine::Engine::Current();
     const double seconds = NumberUtils::RoundHalfEven(engine.Time().time);

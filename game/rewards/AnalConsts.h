@@ -10,6 +10,10 @@ class AnalConsts {
 public:
     static constexpr const char* MAP_UNLOCKED = "map_unlocked";
     static constexpr const char* LEVEL_SLOT_BOUGHT = "level_slot_bought";
+    static constexpr const char* STACK_UPGRADED = "stack_upgraded";
+    static constexpr const char* GENERATOR_PURCHASED = "generator_purchased";
+    static constexpr const char* PARAM_LEVEL = "level";
+    static constexpr const char* PARAM_NAME = "name";
     static constexpr const char* PARAM_PLAYER_LEVEL = "player_level";
     static constexpr const char* PARAM_MAP_INDEX = "map_index";
     static constexpr const char* PARAM_MAP_NAME = "map_name";
@@ -18,6 +22,10 @@ public:
 
     static void MapUnlocked(uint64_t mapID);
     static void LevelSlotBought(int32_t index);
+    // The storage was upgraded to `level`.
+    static void StackUpgraded(int32_t level);
+    // A building of the kind titled `name` was bought; nothing is sent while no island is current.
+    static void GeneratorPurchased(const std::string& name);
     // "Timer" with the minutes since the application started, rounded and clamped to 1..60.
     static void LogTimeInMinutes();
 

@@ -1,5 +1,7 @@
 #include "apps/archipel/console/Console.h"
 
+#include "apps/archipel/console/ConsoleArgs.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -34,29 +36,11 @@ namespace archipel {
 
 namespace {
 
+using console::ExpectArgs;
+using console::ParseInteger;
+using console::ParseNumber;
+
 constexpr int64_t kMaxFramesPerRun = 20'000'000;
-
-double ParseNumber(const std::string& text, const char* what) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value))
-        throw CommandError(fmt::format("{} must be a number, not '{}'", what, text));
-    return value;
-}
-
-int64_t ParseInteger(const std::string& text, const char* what) {
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end)
-        throw CommandError(fmt::format("{} must be a whole number, not '{}'", what, text));
-    return value;
-}
-
-void ExpectArgs(const Console::Args& args, size_t min, size_t max, const std::string& usage) {
-    if (args.size() < min || args.size() > max) throw CommandError("usage: " + usage);
-}
 
 size_t CountArg(const Console::Args& args, size_t index, size_t fallback) {
     if (args.size() <= index) return fallback;
@@ -157,6 +141,7 @@ void Console::QuitGame() {
 }
 
 void Console::RegisterCommands() {
+    RegisterProductionCommands();
     AddCommand("help", "help [COMMAND]", "lists the commands, or shows one", [this](const Args& args) {
         ExpectArgs(args, 0, 1, "help [COMMAND]");
         if (args.size() == 1) {
@@ -218,9 +203,12 @@ void Console::RegisterCommands() {
                    return Json{{"frames", frames}};
                });
 
-    AddCommand("pause", "pause", "pauses the application, as when it goes to the background",
+    AddCommand("pause", "pause | pause INDEX",
+               "pauses the application, as when it goes to the background; with a slot index, pauses or "
+               "resumes the building there (its window's pause button)",
                [this](const Args& args) {
-                   ExpectArgs(args, 0, 0, "pause");
+                   ExpectArgs(args, 0, 1, "pause | pause INDEX");
+                   if (args.size() == 1) return PauseBuilding(args[0]);
                    host_->Engine().SetApplicationPaused(true);
                    return Json{{"paused", true}};
                });

@@ -53,6 +53,9 @@ private:
     void AddCommand(const std::string& name, std::string usage, std::string help,
                     std::function<Json(const Args&)> run);
     void RegisterCommands();
+    // slots, build, sell, upgrade, taps and holds, buildings, workers, stack.
+    void RegisterProductionCommands();
+    Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();
     // Runs the boot on after an answer to one of its questions.

@@ -80,36 +80,43 @@ TEST_F(LevelsInGame, TheBootEndsOnTheHomeIslandWithInputUnblocked) {
 }
 
 TEST_F(LevelsInGame, BuyingSlotsPaysTheNextPriceAndRaisesTheEvent) {
+    // Slots 1 and 2 come with the island, free and outside the price sequence.
+    EXPECT_TRUE(levels().IsSlotBought(1));
+    EXPECT_TRUE(levels().IsSlotBought(2));
+    EXPECT_EQ(levels().CurrentLevelData()->slotBoughtCount, 0);
     std::vector<int32_t> bought;
     Events::OnLevelSlotBought.Subscribe([&](int32_t i) { bought.push_back(i); });
     App::Player->inventory.AddItem(kCoins, 1000);  // 1050 in all
     EXPECT_TRUE(levels().BuyLevelSlot(0, true));
-    EXPECT_TRUE(levels().BuyLevelSlot(1, true));
+    EXPECT_TRUE(levels().BuyLevelSlot(3, true));
     EXPECT_DOUBLE_EQ(App::Player->inventory.GetAmount(kCoins), 1050 - 100 - 250);
     EXPECT_DOUBLE_EQ(levels().GetSlotPrice().amount, 600);
-    EXPECT_FALSE(levels().BuyLevelSlot(1, true)) << "already bought";
-    EXPECT_FALSE(levels().BuyLevelSlot(1, false)) << "already bought, even without paying";
-    EXPECT_TRUE(levels().BuyLevelSlot(2, true));
-    EXPECT_FALSE(levels().BuyLevelSlot(3, true)) << "2700 is more than the 100 left";
+    EXPECT_FALSE(levels().BuyLevelSlot(3, true)) << "already bought";
+    EXPECT_FALSE(levels().BuyLevelSlot(3, false)) << "already bought, even without paying";
+    EXPECT_FALSE(levels().BuyLevelSlot(1, false)) << "a starting slot is bought already";
+    EXPECT_TRUE(levels().BuyLevelSlot(4, true));
+    EXPECT_FALSE(levels().BuyLevelSlot(5, true)) << "2700 is more than the 100 left";
     EXPECT_DOUBLE_EQ(App::Player->inventory.GetAmount(kCoins), 100);
-    EXPECT_EQ(bought, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(bought, (std::vector<int32_t>{0, 3, 4}));
     EXPECT_EQ(levels().CurrentLevelData()->slotBoughtCount, 3);
-    EXPECT_TRUE(levels().IsSlotBought(2));
-    ASSERT_NE(levels().GetLevelSlotData(2), nullptr);
-    EXPECT_EQ(levels().GetLevelSlotData(2)->mapID, kHome);
-    EXPECT_FALSE(levels().GetLevelSlotData(2)->IsBuildingAssigned());
+    EXPECT_TRUE(levels().IsSlotBought(4));
+    ASSERT_NE(levels().GetLevelSlotData(4), nullptr);
+    EXPECT_EQ(levels().GetLevelSlotData(4)->mapID, kHome);
+    EXPECT_FALSE(levels().GetLevelSlotData(4)->IsBuildingAssigned());
 }
 
 TEST_F(LevelsInGame, SlotIndicesOfTwoIslandsAreIndependent) {
     EXPECT_TRUE(levels().BuyLevelSlot(0, false));
+    const size_t homeRecords = levels().levelSlotDatas.size();
     RunToEnd(levels().LoadLevel(kMap));
     EXPECT_EQ(levels().LoadedScene(), "WorldMap");
     EXPECT_EQ(game.Engine().GetScene("HomeIsland"), nullptr) << "one island scene at a time";
     EXPECT_FALSE(levels().IsSlotBought(0));
     EXPECT_TRUE(levels().BuyLevelSlot(0, false));
-    EXPECT_EQ(levels().levelSlotDatas.size(), 2u);
+    EXPECT_EQ(levels().levelSlotDatas.size(), homeRecords + 1);
     RunToEnd(levels().LoadLevel(kHome));
     EXPECT_TRUE(levels().IsSlotBought(0));
+    EXPECT_EQ(levels().levelSlotDatas.size(), homeRecords + 1) << "starting slots are granted once";
 }
 
 TEST_F(LevelsInGame, LoadingTheLevelAlreadyLoadedOnlyCallsBack) {

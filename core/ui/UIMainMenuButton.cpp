@@ -1,0 +1,89 @@
+#include "core/ui/UIMainMenuButton.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/app/Events.h"
+#include "core/audio/AudioManager.h"
+#include "core/audio/AudioWrapper.h"
+#include "core/ui/Button.h"
+#include "core/ui/UIComponentFields.h"
+#include "core/ui/UIParts.h"
+#include "core/ui/UIWindow.h"
+#include "core/ui/WindowManager.h"
+
+namespace archipel {
+
+void UIMainMenuButton::Load(const nlohmann::json& fields) {
+    if (auto it = fields.find("windowID"); it != fields.end()) {
+        try {
+            windowID = ReadWindowID(*it);
+        } catch (const engine::ContentError& e) {
+            throw engine::ContentError(std::string("windowID: ") + e.what());
+        }
+    }
+    openWindow = fields.value("openWindow", openWindow);
+    interactable = fields.value("interactable", interactable);
+    if (auto it = fields.find("imgBG"); it != fields.end()) {
+        FieldReader reader("UIMainMenuButton", FieldReader::Lists::Replace);
+        try {
+            reader.Read(*it, imgBG);
+        } catch (const FieldError& e) {
+            throw engine::ContentError(e.what());
+        }
+    }
+}
+
+std::string UIMainMenuButton::ButtonName() const {
+    return "Open" + WindowIDText(windowID);
+}
+
+void UIMainMenuButton::Awake() {
+    auto* button = gameObject().GetComponent<Button>();
+    if (!button) button = &gameObject().AddComponent<Button>();
+    button_ = button;
+    listener_ = button->AddListener([this] { OnClick(); });
+    if (auto* window = UIParts::EnclosingWindow(gameObject())) {
+        owner_ = window;
+        window->AddButton(ButtonName(), *button, WindowIDText(windowID));
+    }
+}
+
+void UIMainMenuButton::OnDestroy() {
+    if (auto* button = button_.Get()) button->RemoveListener(listener_);
+    if (auto* window = owner_.Get()) window->RemoveButton(ButtonName());
+}
+
+void UIMainMenuButton::SetActive(bool value) {
+    active = value;
+    objHover = value;
+}
+
+void UIMainMenuButton::OnEnable() {
+    subscriptions_.Add(Events::OnWindowOpen, [this](WindowID id) { SetActive(id == windowID); });
+    subscriptions_.Add(Events::OnWindowClosed, [this](WindowID) {
+        auto* manager = WindowManager::Instance();
+        SetActive(manager && manager->IsOpened(windowID));
+    });
+}
+
+void UIMainMenuButton::OnDisable() {
+    subscriptions_.Clear();
+}
+
+void UIMainMenuButton::OnClick() {
+    if (!interactable) return;
+    if (openWindow)
+        if (auto* manager = WindowManager::Instance()) manager->Toggle(windowID);
+    AudioManager::PlayWrapperSFX(&AudioWrapper::buttonClick);
+    if (auto call = onClick) call();
+}
+
+OrderedJson UIMainMenuButton::Describe() const {
+    OrderedJson out = OrderedJson::object();
+    out["window"] = WindowIDText(windowID);
+    out["active"] = active;
+    out["interactable"] = interactable;
+    return out;
+}
+
+}  // namespace archipel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+
+#include "core/app/Event.h"
+#include "core/app/MonoBase.h"
+#include "core/common/Fields.h"
+#include "core/ui/UIImage.h"
+#include "core/ui/WindowID.h"
+#include "engine/Object.h"
+
+namespace archipel {
+
+class Button;
+class UIWindow;
+
+// A button of the main menu bar: it toggles its window and shows its hover highlight while that
+// window is the one last opened. It clicks through the plain Button on its object (added when
+// missing); the enclosing window lists it as "Open<WindowName>" ("OpenShopPanel").
+//
+// Authored fields: "windowID", "openWindow", "interactable", "imgBG".
+class UIMainMenuButton : public engine::ComponentOf<UIMainMenuButton, MonoBase> {
+public:
+    UIImage imgBG;
+    // The highlight shown while `active`.
+    bool objHover = false;
+    bool openWindow = true;
+    WindowID windowID = WindowID::None;
+    // The click event, after the window is toggled.
+    std::function<void()> onClick;
+    bool interactable = true;
+    bool active = false;
+
+    void OnClick();
+    std::string ButtonName() const;
+
+    OrderedJson Describe() const;
+
+    void Load(const nlohmann::json& fields) override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void SetActive(bool value);
+
+    engine::Ref<Button> button_;
+    uint64_t listener_ = 0;
+    engine::Ref<UIWindow> owner_;
+    Subscriptions subscriptions_;
+};
+
+}  // namespace archipel

@@ -1,0 +1,80 @@
+#include "game/generators/BuildingParts.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TweenEngine.h"
+
+namespace archipel {
+
+void BuildingClaimAnimation::Load(const nlohmann::json& fields) {
+    jumpUpDuration = fields.value("jumpUpDuration", jumpUpDuration);
+    if (fields.contains("jumpUpEase")) {
+        auto ease = engine::ParseEase(fields["jumpUpEase"].get<std::string>());
+        if (!ease) throw engine::ContentError("'jumpUpEase': unknown ease");
+        jumpUpEase = *ease;
+    }
+    force = fields.value("force", force);
+    cache = fields.value("cache", cache);
+}
+
+void BuildingClaimAnimation::Play(int index) {
+    lastIndex_ = index;
+    if (!built_) restScale_ = transform().localScale;
+    if (!built_ || !cache || !sequence_.IsActive()) {
+        if (sequence_.IsActive()) sequence_.Kill();
+        transform().localScale = restScale_;
+        engine::Ref<BuildingClaimAnimation> self(this);
+        auto& tweens = engine().Tweens();
+        auto punch = tweens
+                         .Punch([self] { return self ? self->transform().localScale : engine::Vec3{}; },
+                                [self](engine::Vec3 v) {
+                                    if (self) self->transform().localScale = v;
+                                },
+                                engine::Vec3{force, force, force}, jumpUpDuration, 10, 1.f)
+                         .SetEase(jumpUpEase);
+        sequence_ = tweens.Sequence();
+        sequence_.Append(punch).SetAutoKill(false).SetLink(InstanceId());
+        // Rewinds itself when complete, ready for the next play.
+        sequence_.OnComplete([self] {
+            if (auto* me = self.Get()) {
+                me->sequence_.Rewind();
+                me->transform().localScale = me->restScale_;
+            }
+        });
+        built_ = true;
+    }
+    sequence_.Restart();
+}
+
+void BuildingClaimAnimation::OnDestroy() {
+    if (sequence_.IsActive()) sequence_.Kill();
+}
+
+void DisableOtherElement::Load(const nlohmann::json& fields) {
+    objToDisable = fields.value("objToDisable", objToDisable);
+}
+
+void DisableOtherElement::OnEnable() {
+    if (auto* other = engine().FindObject(objToDisable)) {
+        wasActive_ = other->ActiveSelf();
+        other->SetActive(false);
+    }
+}
+
+void DisableOtherElement::OnDisable() {
+    if (auto* other = engine().FindObject(objToDisable)) other->SetActive(wasActive_);
+}
+
+void RoadComponent::Load(const nlohmann::json& fields) {
+    mat = fields.value("mat", mat);
+}
+
+void RoadComponent::OnEnable() {
+    if (mat.empty()) return;
+    if (auto* look = gameObject().GetComponent<engine::SpriteRenderer>())
+        look->color = engine::SpriteRenderer::ParseColor(mat);
+}
+
+}  // namespace archipel

@@ -1,0 +1,35 @@
+#include "game/generators/GeneratorComponents.h"
+
+#include "engine/ComponentFactory.h"
+#include "game/generators/BuildingParts.h"
+#include "game/generators/GeneratorSlot.h"
+#include "game/generators/TapComponent.h"
+#include "game/generators/TapController.h"
+#include "game/generators/UIClaimGenerator.h"
+#include "game/generators/WorkerController.h"
+#include "game/levels/LevelSlotPriceComponent.h"
+#include "game/levels/UIBuildingSelectionPopup.h"
+
+namespace archipel {
+
+void RegisterGeneratorComponents(engine::ComponentFactory& factory) {
+    factory.Register<GeneratorSlot>();
+    factory.Register<UIClaimGenerator>();
+    factory.Register<BuildingElement>();
+    factory.Register<BuildingTweenTarget>();
+    factory.Register<BuildingClaimAnimation>();
+    factory.Register<DisableOtherElement>();
+    factory.Register<RoadComponent>();
+    factory.Register<WorkerController>();
+    factory.Register<WorkerNavigation>();
+    factory.Register<TapComponent>();
+    factory.Register<InputHoldComponent>();
+    factory.Register<TapController>();
+    factory.Register<UIHoldProgressWidget>();
+    factory.Register<TouchAnimation>();
+    factory.Register<PortComponent>();
+    factory.Register<LevelSlotPriceComponent>();
+    factory.Register<UIBuildingSelectionPopup>();
+}
+
+}  // namespace archipel

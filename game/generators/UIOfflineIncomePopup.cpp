@@ -1,0 +1,128 @@
+#include "game/generators/UIOfflineIncomePopup.h"
+
+#include <deque>
+#include <limits>
+#include <memory>
+
+#include "core/app/Log.h"
+#include "core/common/IntExtensions.h"
+#include "core/common/NumberUtils.h"
+#include "core/items/ItemReward.h"
+#include "core/language/Lang.h"
+#include "core/ui/WindowManager.h"
+#include "engine/Engine.h"
+#include "game/rewards/UIRewardPopup.h"
+
+namespace archipel {
+
+namespace {
+// The reward window keeps the rewards it is given by address until it has granted them (and may
+// queue them meanwhile), so every reward handed over lives until the engine shuts down.
+std::deque<std::unique_ptr<ItemReward>>& HandedRewards() {
+    static std::deque<std::unique_ptr<ItemReward>> rewards;
+    static const bool registered = [] {
+        engine::Engine::AddStaticReset([] {
+            HandedRewards().clear();
+            UIOfflineIncomePopup::watchRewardedAd = nullptr;
+        });
+        return true;
+    }();
+    (void)registered;
+    return rewards;
+}
+}  // namespace
+
+UIOfflineIncomePopup::UIOfflineIncomePopup() {
+    HandedRewards();
+    AddButton(
+        "Collect", [this](const std::vector<std::string>&) { Collect(); }, "Collect");
+    AddButton(
+        "CollectTwice", [this](const std::vector<std::string>&) { CollectTwice(); }, "Collect x2");
+}
+
+bool UIOfflineIncomePopup::Offer(const ItemAmount& income, int32_t minutesAway) {
+    if (!(income.amount > 0.0)) return false;
+    if (IsOpen()) {
+        if (amount.itemID == 0) amount.itemID = income.itemID;
+        amount.amount += income.amount;
+        minutes = minutesAway > std::numeric_limits<int32_t>::max() - minutes
+                      ? std::numeric_limits<int32_t>::max()
+                      : minutes + minutesAway;
+        return true;
+    }
+    auto* manager = Manager();
+    if (!manager || !manager->Open(*this)) return false;
+    amount = income;
+    minutes = minutesAway;
+    return true;
+}
+
+std::string UIOfflineIncomePopup::OfflineText() const {
+    const int64_t seconds = static_cast<int64_t>(minutes) * 60;
+    const int clamped = seconds > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                                  : static_cast<int>(seconds);
+    return Lang::GetText("you where offline for: ") + IntExtensions::Time(clamped, true);
+}
+
+std::string UIOfflineIncomePopup::EarnedText() const {
+    return Lang::GetText("YOU EARNED ") + NumberUtils::ToPrice(amount.amount) +
+           Lang::GetText(" GOLD WHILE AWAY.");
+}
+
+void UIOfflineIncomePopup::Collect() {
+    if (!IsOpen() || !(amount.amount > 0.0)) return;
+    Grant(amount.amount);
+}
+
+void UIOfflineIncomePopup::CollectTwice() {
+    if (!IsOpen() || !(amount.amount > 0.0)) return;
+    if (!watchRewardedAd) {
+        Log::Wrn("[UIOfflineIncomePopup] No rewarded advertisement is available");
+        return;
+    }
+    engine::Ref<UIOfflineIncomePopup> self(this);
+    watchRewardedAd(
+        kAdPlacement, [] { Log::Wrn("[UIOfflineIncomePopup] The advertisement was not shown"); },
+        [self] {
+            // Paid out: twice what the window shows now, once, and only while it still shows it.
+            auto* popup = self.Get();
+            if (!popup || !popup->IsOpen() || !(popup->amount.amount > 0.0)) return;
+            popup->Grant(popup->amount.amount * 2.0);
+        });
+}
+
+void UIOfflineIncomePopup::Grant(double total) {
+    auto reward = std::make_unique<ItemReward>();
+    reward->item = ConfigRef<ItemConfig>(amount.itemID);
+    reward->amount = total;
+    const Reward* handed = reward.get();
+    HandedRewards().push_back(std::move(reward));
+    // Nothing more can be taken from this opening.
+    amount.amount = 0.0;
+    minutes = 0;
+    OnClickClose();
+    UIRewardPopup::Show({handed});
+}
+
+void UIOfflineIncomePopup::OnEnable() {
+    UIWindow::OnEnable();
+    // Like every advertisement button, it cannot be pressed while no advertisement can be shown.
+    if (auto* button = FindButton("CollectTwice")) button->enabled = static_cast<bool>(watchRewardedAd);
+}
+
+void UIOfflineIncomePopup::OnDisable() {
+    amount = ItemAmount{};
+    minutes = 0;
+    UIWindow::OnDisable();
+}
+
+nlohmann::ordered_json UIOfflineIncomePopup::Describe() const {
+    nlohmann::ordered_json out = UIWindow::Describe();
+    out["amount"] = amount.amount;
+    out["minutes"] = minutes;
+    out["offlineText"] = OfflineText();
+    out["earnedText"] = EarnedText();
+    return out;
+}
+
+}  // namespace archipel

@@ -1,0 +1,71 @@
+#include "game/generators/UpgradableStat.h"
+
+#include <cmath>
+
+#include "core/app/App.h"
+#include "core/common/MRnd.h"
+#include "core/common/NumberUtils.h"
+#include "core/save/Player.h"
+
+namespace archipel {
+
+double UpgradableStat::Value() const {
+    const UpgradableStat& d = Config();
+    const double raw = d.operationType == OperationType::Substract ? d.startingValue - upgradeAddedValue
+                                                                   : d.startingValue + upgradeAddedValue;
+    return NumberUtils::RoundHalfEven(raw, 2);
+}
+
+Price UpgradableStat::UpgradePrice() const {
+    const UpgradableStat& d = Config();
+    Price price(d.upgradePrice);
+    price.amount = NumberUtils::RoundHalfEven(
+        d.upgradePrice.amount * std::pow(static_cast<double>(d.upgradePriceMlt), static_cast<double>(level)),
+        0);
+    return price;
+}
+
+bool UpgradableStat::Upgrade(bool useChance, bool pay) {
+    const UpgradableStat& d = Config();
+    if (d.requiredPlayerLevel >= 1) {
+        const int32_t displayedLevel = App::Player ? App::Player->playerExperience.level + 1 : 1;
+        if (displayedLevel < d.requiredPlayerLevel) return false;
+    }
+    const Price price = UpgradePrice();
+    if (pay && (!App::Player || !App::Player->inventory.Spend(price))) return false;
+    // The payment above stays spent when the roll or the maximum level refuses.
+    if (useChance && !MRnd::Roll(d.upgradeChance)) return false;
+    if (d.maxLevel > 0.0f && d.maxLevel <= static_cast<float>(level)) return false;
+
+    ++level;
+    if (d.scaleType == ScaleType::Exp) {
+        upgradeAddedValue =
+            d.startingValue * std::pow(static_cast<double>(d.changePerLvl), static_cast<double>(level)) -
+            d.startingValue;
+    } else {
+        const float step =
+            d.rndChangePerLevel
+                ? static_cast<float>(MRnd::RandomRange(static_cast<double>(d.minChangePerLevel),
+                                                       static_cast<double>(d.maxChangePerLevel)))
+                : d.changePerLvl;
+        upgradeAddedValue += step;
+    }
+    if (d.roundValue) upgradeAddedValue = NumberUtils::RoundHalfEven(upgradeAddedValue, 0);
+    return true;
+}
+
+bool UpgradableStat::HasEnough() const {
+    return App::Player && App::Player->inventory.HasEnough(UpgradePrice());
+}
+
+bool UpgradableStat::IsOnMaxLevel() const {
+    const float maxLevel = Config().maxLevel;
+    return maxLevel > 0.0f && maxLevel <= static_cast<float>(level);
+}
+
+void UpgradableStat::Reset() {
+    level = 0;
+    upgradeAddedValue = 0.0;
+}
+
+}  // namespace archipel

@@ -1,0 +1,157 @@
+#include "game/levels/UIBuildingSelectionPopup.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "core/app/App.h"
+#include "core/language/Lang.h"
+#include "core/save/Player.h"
+#include "core/ui/UINotEnoughPopup.h"
+#include "core/ui/WindowManager.h"
+#include "engine/Engine.h"
+#include "game/generators/GeneratorConfig.h"
+#include "game/levels/LevelSlotComponent.h"
+
+namespace archipel {
+
+namespace {
+const bool registered = [] {
+    engine::Engine::AddStaticReset([] { UIBuildingSelectionPopup::selectedSlotIndex = -1; });
+    return true;
+}();
+}  // namespace
+
+void UIBuildingList::Fill() {
+    (void)registered;
+    entries.clear();
+    if (!App::Player) return;
+    auto& generators = App::Player->generators;
+    std::vector<GeneratorConfig*> configs;
+    auto* current = LevelSlotComponent::Current();
+    if (!showOnlyUnlocked) {
+        configs = generators.GetAllConfigs();
+    } else if (current) {
+        configs = generators.GetUnlocked();
+        const ::archipel::Biome biome = current->Biome();
+        // Kinds of the plot's biome first, then the dearest first; equal ones keep their order.
+        std::stable_sort(configs.begin(), configs.end(),
+                         [biome](const GeneratorConfig* a, const GeneratorConfig* b) {
+                             const bool am = a->biome == biome;
+                             const bool bm = b->biome == biome;
+                             if (am != bm) return am;
+                             return a->GetBuyPrice().amount > b->GetBuyPrice().amount;
+                         });
+    }
+    for (const auto* config : configs) {
+        UIBuildingSelectionSlot entry;
+        entry.config = config;
+        entry.icon = config->GetIcon(0);
+        entry.title = Lang::GetText(config->title);
+        entry.description = Lang::GetText(config->description);
+        entry.producedItem = config->producedItem.id;
+        entry.isNew = generators.IsNew(config->id);
+        entry.price = config->GetBuyPrice();
+        entry.affordable = App::Player->inventory.HasEnough(entry.price);
+        entry.biome = config->biome;
+        entry.allowed = current && config->biome == current->Biome();
+        entries.push_back(std::move(entry));
+    }
+}
+
+UIBuildingSelectionPopup::UIBuildingSelectionPopup() {
+    AddButton(
+        "buy",
+        [this](const std::vector<std::string>& args) {
+            if (args.empty())
+                throw std::invalid_argument("buy needs a building kind (id, name or list position)");
+            const auto* entry = FindEntry(args[0]);
+            if (!entry) throw std::invalid_argument("no building kind '" + args[0] + "' in the list");
+            Buy(*entry);
+        },
+        "Buy");
+    AddButton(
+        "research",
+        [this](const std::vector<std::string>&) {
+            if (auto* windows = Manager()) {
+                windows->Close(*this);
+                windows->Open(WindowID::ResearchTreePanel);
+            }
+        },
+        "Research");
+}
+
+const UIBuildingSelectionSlot* UIBuildingSelectionPopup::FindEntry(const std::string& text) const {
+    for (const auto& entry : list.entries) {
+        if (!entry.config) continue;
+        if (std::to_string(entry.config->id) == text || entry.config->name == text || entry.title == text)
+            return &entry;
+    }
+    // A 1-based position in the list.
+    if (!text.empty() && std::all_of(text.begin(), text.end(), ::isdigit) && text.size() < 4) {
+        const size_t index = std::stoul(text);
+        if (index >= 1 && index <= list.entries.size()) return &list.entries[index - 1];
+    }
+    return nullptr;
+}
+
+void UIBuildingSelectionPopup::Buy(const UIBuildingSelectionSlot& entry) {
+    if (!App::Player || !entry.config) return;
+    const GeneratorConfig* config = entry.config;
+    const Price price = config->GetBuyPrice();
+    if (App::Player->inventory.HasEnough(price)) {
+        App::Player->generators.Buy(config->id, selectedSlotIndex, true);
+        if (auto* windows = Manager()) windows->Close(*this);
+    } else {
+        UINotEnoughPopup::Show(price);
+    }
+}
+
+void UIBuildingSelectionPopup::Refresh() {
+    list.Fill();
+    RebuildButtons();
+}
+
+void UIBuildingSelectionPopup::RebuildButtons() {
+    for (const auto& name : entryButtons_) RemoveButton(name);
+    entryButtons_.clear();
+    for (const auto& entry : list.entries) {
+        const GeneratorConfig* config = entry.config;
+        const std::string name = config->name;
+        AddButton(
+            name,
+            [this, id = config->id](const std::vector<std::string>&) {
+                if (const auto* e = FindEntry(std::to_string(id))) Buy(*e);
+            },
+            fmt::format("{} - {}", entry.title, entry.price.ToString()));
+        entryButtons_.push_back(name);
+    }
+}
+
+void UIBuildingSelectionPopup::OnEnable() {
+    UIWindow::OnEnable();
+    Refresh();
+}
+
+void UIBuildingSelectionPopup::DescribeContent(nlohmann::ordered_json& content) const {
+    content["slotIndex"] = selectedSlotIndex;
+    auto entries = nlohmann::ordered_json::array();
+    for (const auto& entry : list.entries) {
+        nlohmann::ordered_json e;
+        e["id"] = entry.config ? entry.config->id : 0;
+        e["name"] = entry.config ? entry.config->name : "";
+        e["title"] = entry.title;
+        e["description"] = entry.description;
+        e["producedItem"] = entry.producedItem;
+        e["new"] = entry.isNew;
+        e["price"] = entry.price.ToString();
+        e["currency"] = entry.price.currency.id;
+        e["affordable"] = entry.affordable;
+        e["biome"] = static_cast<int32_t>(entry.biome);
+        e["allowed"] = entry.allowed;
+        entries.push_back(std::move(e));
+    }
+    content["buildings"] = std::move(entries);
+}
+
+}  // namespace archipel

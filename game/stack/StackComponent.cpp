@@ -1,0 +1,184 @@
+#include "game/stack/StackComponent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "core/app/App.h"
+#include "core/app/Events.h"
+#include "core/app/GM.h"
+#include "core/app/Log.h"
+#include "core/audio/AudioManager.h"
+#include "core/audio/AudioWrapper.h"
+#include "core/common/MRnd.h"
+#include "core/common/NumberUtils.h"
+#include "core/items/Inventory.h"
+#include "core/items/ItemDatabase.h"
+#include "core/save/Player.h"
+#include "core/ui/UIFields.h"
+#include "core/ui/UINotEnoughPopup.h"
+#include "engine/Engine.h"
+#include "engine/TweenEngine.h"
+#include "game/camera/CameraController.h"
+#include "game/generators/UIWorldSpaceIcon.h"
+#include "game/stack/StackData.h"
+
+namespace archipel {
+
+void StackComponent::Load(const nlohmann::json& fields) {
+    auto read = [&](const char* key, std::string& out) {
+        auto it = fields.find(key);
+        if (it == fields.end()) return;
+        try {
+            out = UIFields::ReadPath(*it);
+        } catch (const engine::ContentError& e) {
+            throw engine::ContentError(std::string(key) + ": " + e.what());
+        }
+    };
+    read("doors", doorsPath_);
+    read("fullStackWarning", warningPath_);
+    read("boxesParent", boxesParentPath_);
+    if (auto it = fields.find("boxes"); it != fields.end()) {
+        if (!it->is_array()) throw engine::ContentError("boxes: expected an array of object paths");
+        boxPaths_.clear();
+        try {
+            for (const auto& path : *it) boxPaths_.push_back(UIFields::ReadPath(path));
+        } catch (const engine::ContentError& e) {
+            throw engine::ContentError(std::string("boxes: ") + e.what());
+        }
+    }
+}
+
+void StackComponent::Awake() {
+    auto resolve = [&](const std::string& path, const char* what) -> engine::GameObject* {
+        if (path.empty()) return nullptr;
+        auto* object = UIFields::Resolve(*this, path);
+        if (!object) Log::Err(fmt::format("StackComponent: no scene object '{}' for {}", path, what));
+        return object;
+    };
+    if (auto* object = resolve(doorsPath_, "doors")) doors = object;
+    if (auto* object = resolve(warningPath_, "fullStackWarning")) {
+        fullStackWarning = object->GetComponent<UIWorldSpaceIcon>();
+        if (!fullStackWarning)
+            Log::Err(fmt::format("StackComponent: '{}' has no UIWorldSpaceIcon for fullStackWarning",
+                                 warningPath_));
+    }
+    if (auto* object = resolve(boxesParentPath_, "boxesParent")) boxesParent = object;
+    if (!boxPaths_.empty()) {
+        boxes.clear();
+        for (const auto& path : boxPaths_) boxes.emplace_back(resolve(path, "a box"));
+    }
+
+    // Short of coins, the player is sent to the storage to sell goods.
+    UINotEnoughPopup::moveCameraToStorage = [](double seconds, std::function<void()> done) {
+        auto* stack = App::Player ? App::Player->generators.stack : nullptr;
+        if (!stack || !GM::Camera) {
+            if (done) done();
+            return;
+        }
+        GM::Camera->GoToTarget(stack->Position(), seconds, std::move(done));
+    };
+
+    if (App::Player) {
+        App::Player->generators.stack = this;
+        stackData = App::Player->inventory.stackData.get();
+    } else {
+        Log::Wrn("StackComponent: there is no player to register the storage with");
+    }
+}
+
+void StackComponent::OnDestroy() {
+    engine().Tweens().Kill(InstanceId());
+    // A newer storage may have taken the place already.
+    if (App::Player && App::Player->generators.stack == this) App::Player->generators.stack = nullptr;
+}
+
+void StackComponent::OnEnable() {
+    subscriptions_.Add(Events::OnItemExchanged,
+                       [this](const ItemAmount&, const ItemAmount&) { RefreshFullState(); });
+    subscriptions_.Add(Events::OnItemChanged, [this](uint64_t) { RefreshFullState(); });
+    subscriptions_.Add(Events::OnItemAddedToStack, [this](Item&) { RefreshBoxes(); });
+    subscriptions_.Add(Events::OnItemRemovedFromStack, [this](Item&) { RefreshBoxes(); });
+    RefreshFullState();
+    RefreshBoxes();
+}
+
+void StackComponent::OnDisable() {
+    subscriptions_.Clear();
+}
+
+StackData* StackComponent::Data() {
+    // The record belongs to the current player; a new player (a restart) brings a new one.
+    if (App::Player) stackData = App::Player->inventory.stackData.get();
+    return App::Player ? stackData : nullptr;
+}
+
+bool StackComponent::PutInStack(const ItemAmount& item) {
+    if (!App::Player) return false;
+    bool accepted = false;
+    try {
+        accepted = App::Player->inventory.AddItem(item);
+    } catch (const UnknownItemError& error) {
+        Log::Err(fmt::format("StackComponent: cannot store {}: {}", item.itemID, error.what()));
+        return false;
+    }
+    if (accepted && playGainedAmount) playGainedAmount(item, Position());
+    return accepted;
+}
+
+engine::Vec3 StackComponent::DoorPosition() const {
+    if (auto* object = doors.Get()) return object->transform().Position();
+    return Position();
+}
+
+engine::Vec3 StackComponent::DoorRndPosition() {
+    const float a = static_cast<float>(MRnd::RandomRange(-2, 1));
+    return DoorPosition() + engine::Vec3{a, 0.f, a};
+}
+
+void StackComponent::RefreshFullState() {
+    StackData* data = Data();
+    if (!data) return;
+    const bool full = data->IsFull(App::Player->inventory);
+    if (full && !wasFull) AudioManager::PlayWrapperSFX(&AudioWrapper::click_error);
+    wasFull = full;
+    if (auto* warning = fullStackWarning.Get()) warning->Set(full);
+}
+
+int StackComponent::BoxesToShow(float progress, int count) {
+    // Written so that NaN (no capacity) shows nothing.
+    if (!(progress > 0.f) || count <= 0) return 0;
+    // In single precision, as the fill level is: 1 of 20 units over 10 boxes is exactly half a box.
+    const float boxes = std::min(progress, 1.f) * static_cast<float>(count);
+    return static_cast<int>(NumberUtils::RoundHalfEven(boxes, 0));
+}
+
+void StackComponent::RefreshBoxes() {
+    StackData* data = Data();
+    if (!data) return;
+    if (auto* parent = boxesParent.Get()) {
+        // A punch still running would otherwise end on its own swing and leave the parent grown.
+        if (punch_.IsActive()) punch_.Kill(true);
+        engine::Ref<engine::GameObject> target(parent);
+        punch_ = engine()
+                     .Tweens()
+                     .Punch(
+                         [target] {
+                             auto* object = target.Get();
+                             return object ? object->transform().localScale : engine::Vec3{1.f, 1.f, 1.f};
+                         },
+                         [target](engine::Vec3 scale) {
+                             if (auto* object = target.Get()) object->transform().localScale = scale;
+                         },
+                         engine::Vec3{0.05f, 0.05f, 0.05f}, 0.3, 10, 1.f)
+                     .SetEase(engine::Ease::OutBack)
+                     .SetLink(InstanceId());
+    }
+    const int shown = BoxesToShow(data->Progress(App::Player->inventory), static_cast<int>(boxes.size()));
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (auto* box = boxes[i].Get()) box->SetActive(static_cast<int>(i) < shown);
+}
+
+}  // namespace archipel

@@ -1,0 +1,28 @@
+#include "game/stack/StackComponents.h"
+
+#include "engine/ComponentFactory.h"
+#include "game/generators/UIOfflineIncomePopup.h"
+#include "game/generators/UIWorldSpaceIcon.h"
+#include "game/stack/StackComponent.h"
+#include "game/stack/StackIndicator.h"
+#include "game/stack/UISellResourceWidget.h"
+#include "game/stack/UIStackPopup.h"
+#include "game/stack/UIStackUpgradePopup.h"
+#include "game/stack/UIStorageWidget.h"
+#include "game/stack/WorldStackFullIndicator.h"
+
+namespace archipel {
+
+void RegisterStackComponents(engine::ComponentFactory& factory) {
+    factory.Register<StackComponent>();
+    factory.Register<UIStackPopup>();
+    factory.Register<UIStackUpgradePopup>();
+    factory.Register<UIStorageWidget>();
+    factory.Register<UISellResourceWidget>();
+    factory.Register<WorldStackFullIndicator>();
+    factory.Register<StackIndicator>();
+    factory.Register<UIWorldSpaceIcon>();
+    factory.Register<UIOfflineIncomePopup>();
+}
+
+}  // namespace archipel

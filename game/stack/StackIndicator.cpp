@@ -1,0 +1,57 @@
+#include "game/stack/StackIndicator.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/app/App.h"
+#include "core/app/Events.h"
+#include "core/app/Log.h"
+#include "core/items/Inventory.h"
+#include "core/save/Player.h"
+#include "core/ui/UIFields.h"
+#include "game/stack/StackData.h"
+
+namespace archipel {
+
+void StackIndicator::Load(const nlohmann::json& fields) {
+    auto read = [&](const char* key, std::string& out) {
+        auto it = fields.find(key);
+        if (it == fields.end()) return;
+        try {
+            out = UIFields::ReadPath(*it);
+        } catch (const engine::ContentError& e) {
+            throw engine::ContentError(std::string(key) + ": " + e.what());
+        }
+    };
+    read("objContent", contentPath_);
+    read("exclemationMark", markPath_);
+}
+
+void StackIndicator::Awake() {
+    auto resolve = [&](const std::string& path, engine::Ref<engine::GameObject>& out) {
+        if (path.empty()) return;
+        out = UIFields::Resolve(*this, path);
+        if (!out) Log::Err("StackIndicator: no scene object '" + path + "'");
+    };
+    resolve(contentPath_, objContent);
+    resolve(markPath_, exclemationMark);
+}
+
+void StackIndicator::OnEnable() {
+    subscriptions_.Add(Events::OnItemAddedToStack, [this](Item&) { Refresh(); });
+    subscriptions_.Add(Events::OnItemRemovedFromStack, [this](Item&) { Refresh(); });
+    Refresh();
+}
+
+void StackIndicator::OnDisable() {
+    subscriptions_.Clear();
+}
+
+void StackIndicator::Refresh() {
+    StackData* data = App::Player ? App::Player->inventory.stackData.get() : nullptr;
+    exclamationShown = data && data->IsFull(App::Player->inventory);
+    // The mark and the badge show and hide together.
+    if (auto* mark = exclemationMark.Get()) mark->SetActive(exclamationShown);
+    if (auto* content = objContent.Get()) content->SetActive(exclamationShown);
+}
+
+}  // namespace archipel

@@ -1,0 +1,184 @@
+#include "game/stack/UIStackPopup.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "core/app/App.h"
+#include "core/app/Events.h"
+#include "core/common/NumberUtils.h"
+#include "core/configs/MasterConfig.h"
+#include "core/items/Inventory.h"
+#include "core/items/ItemConfig.h"
+#include "core/save/Player.h"
+#include "core/ui/WindowManager.h"
+#include "engine/Engine.h"
+#include "engine/TweenEngine.h"
+#include "game/stack/StackData.h"
+#include "game/stack/StackText.h"
+
+namespace archipel {
+
+namespace {
+
+// An item id or content name of the argument words.
+uint64_t ResolveItem(const std::string& text) {
+    auto* registry = MasterConfig::Current();
+    if (!registry) throw std::runtime_error("no content is loaded");
+    ScriptableConfig* config = registry->FindByName(text);
+    if (!config) {
+        uint64_t id = 0;
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+        if (ec == std::errc() && ptr == text.data() + text.size()) config = registry->Find(id);
+    }
+    if (!dynamic_cast<ItemConfig*>(config)) throw std::runtime_error("unknown item '" + text + "'");
+    return config->id;
+}
+
+// A whole number of units above 0.
+double ParseUnits(const std::string& text) {
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !(value >= 1.0) || std::isinf(value) ||
+        value != std::floor(value))
+        throw std::runtime_error("expected a whole number of units above 0, not '" + text + "'");
+    return value;
+}
+
+float ParseShare(const std::string& text) {
+    float value = 0.f;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !(value >= 0.f && value <= 1.f))
+        throw std::runtime_error("expected a share from 0 to 1, not '" + text + "'");
+    return value;
+}
+
+}  // namespace
+
+UIStackPopup::UIStackPopup() {
+    AddButton(
+        "Sell",
+        [this](const std::vector<std::string>& args) {
+            if (args.empty() || args.size() > 2) throw std::runtime_error("usage: Sell ITEM [AMOUNT]");
+            UIInventorySlot& slot = SlotFor(args, "usage: Sell ITEM [AMOUNT]");
+            const double amount = args.size() == 2 ? ParseUnits(args[1]) : slot.SellAmount();
+            if (!App::Player || !StackData::Sell(App::Player->inventory, slot.itemID, amount))
+                throw std::runtime_error(
+                    fmt::format("cannot sell {} of {}: {} held", amount, args[0], slot.HeldAmount()));
+        },
+        "Sell");
+    AddButton(
+        "SellAll",
+        [this](const std::vector<std::string>& args) {
+            if (args.size() != 1) throw std::runtime_error("usage: SellAll ITEM");
+            if (!SlotFor(args, "usage: SellAll ITEM").SellAll())
+                throw std::runtime_error("cannot sell the " + args[0] + " held");
+        },
+        "Sell all");
+    AddButton(
+        "Slider",
+        [this](const std::vector<std::string>& args) {
+            if (args.size() != 2) throw std::runtime_error("usage: Slider ITEM VALUE");
+            SlotFor(args, "usage: Slider ITEM VALUE").SetSlider(ParseShare(args[1]));
+        },
+        "Slider");
+    AddButton(
+        "Upgrade",
+        [this](const std::vector<std::string>&) {
+            if (auto* manager = Manager()) manager->Open(WindowID::StackUpgradePopup);
+        },
+        "Upgrade");
+}
+
+bool UIStackPopup::IsUpgradeAllowed() {
+    // The tutorial keeps no notion of the initial tutorial's steps yet; until it does, the step
+    // counts as reached.
+    return true;
+}
+
+void UIStackPopup::RefreshUpgradeButton() {
+    if (auto* button = FindButton("Upgrade")) button->visible = IsUpgradeAllowed();
+}
+
+UIInventorySlot* UIStackPopup::FindSlot(uint64_t itemID) {
+    for (auto& slot : slots)
+        if (slot->itemID == itemID) return slot.get();
+    return nullptr;
+}
+
+UIInventorySlot& UIStackPopup::SlotFor(const std::vector<std::string>& args, const char* usage) {
+    if (args.empty()) throw std::runtime_error(usage);
+    const uint64_t id = ResolveItem(args[0]);
+    // Goods that arrived during the last second are not listed yet.
+    if (!FindSlot(id)) RebuildList();
+    UIInventorySlot* slot = FindSlot(id);
+    if (!slot) throw std::runtime_error("'" + args[0] + "' is not in the storage");
+    return *slot;
+}
+
+void UIStackPopup::RebuildList() {
+    std::vector<Item*> stored;
+    if (App::Player) stored = App::Player->inventory.GetItemsFromStack();
+    // An entry being removed is still in the inventory, at 0, while its removal is announced.
+    std::erase_if(stored, [](const Item* item) { return !(item->amount > 0.0); });
+    // Entries are kept in place, so a slider keeps its share while its entry shows the same kind.
+    if (slots.size() > stored.size()) slots.resize(stored.size());
+    while (slots.size() < stored.size()) slots.push_back(std::make_unique<UIInventorySlot>());
+    for (size_t i = 0; i < stored.size(); ++i) slots[i]->Set(*stored[i]);
+}
+
+void UIStackPopup::RefreshCapacity() {
+    if (!App::Player || !App::Player->inventory.stackData) {
+        capacityText.clear();
+        return;
+    }
+    const auto& inventory = App::Player->inventory;
+    capacityText =
+        StackText::Format("storage_capacity", NumberUtils::ToPrice(StackData::ItemsCount(inventory)),
+                          NumberUtils::ToPrice(inventory.stackData->capacity));
+}
+
+void UIStackPopup::OnEnable() {
+    UIWindow::OnEnable();
+    // Only an island has a storage to show.
+    const bool levelLoaded = App::Player && !App::Player->levels.LoadedScene().empty();
+    if (levelLoaded) {
+        auto refreshAll = [this] {
+            RebuildList();
+            RefreshCapacity();
+        };
+        listSubscriptions_.Add(Events::OnItemRemovedFromStack, [refreshAll](Item&) { refreshAll(); });
+        listSubscriptions_.Add(Events::OnItemExchanged,
+                               [refreshAll](const ItemAmount&, const ItemAmount&) { refreshAll(); });
+        listSubscriptions_.Add(Events::OnStackUpgraded, [this](StackData&) { RefreshCapacity(); });
+        listSubscriptions_.Add(Events::OnItemAddedToStack, [this, refreshAll](Item&) {
+            // One rebuild a second at most while goods keep arriving.
+            if (pendingRebuild_.IsActive()) return;
+            pendingRebuild_ =
+                engine().Tweens().DelayedCall(kAddedRebuildDelay, refreshAll, true).SetLink(InstanceId());
+        });
+    }
+    RefreshUpgradeButton();
+    RebuildList();
+    RefreshCapacity();
+}
+
+void UIStackPopup::OnDisable() {
+    listSubscriptions_.Clear();
+    if (pendingRebuild_.IsActive()) pendingRebuild_.Kill();
+    UIWindow::OnDisable();
+}
+
+nlohmann::ordered_json UIStackPopup::Describe() const {
+    nlohmann::ordered_json out = UIWindow::Describe();
+    out["capacityText"] = capacityText;
+    auto list = nlohmann::ordered_json::array();
+    for (const auto& slot : slots) list.push_back(slot->Describe());
+    out["stock"] = std::move(list);
+    return out;
+}
+
+}  // namespace archipel

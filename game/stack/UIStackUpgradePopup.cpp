@@ -1,0 +1,70 @@
+#include "game/stack/UIStackUpgradePopup.h"
+
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "core/app/App.h"
+#include "core/app/Events.h"
+#include "core/common/NumberUtils.h"
+#include "core/items/Inventory.h"
+#include "core/save/Player.h"
+#include "game/stack/StackConfig.h"
+#include "game/stack/StackData.h"
+
+namespace archipel {
+
+namespace {
+StackData* PlayerStack() {
+    return App::Player ? App::Player->inventory.stackData.get() : nullptr;
+}
+}  // namespace
+
+UIStackUpgradePopup::UIStackUpgradePopup() {
+    AddButton(
+        "Upgrade",
+        [this](const std::vector<std::string>&) {
+            if (!OnClickUpgrade()) throw std::runtime_error("the storage was not upgraded");
+        },
+        "Upgrade");
+}
+
+void UIStackUpgradePopup::Refresh() {
+    StackData* data = PlayerStack();
+    const StackConfig* config = data ? data->Config() : nullptr;
+    if (!data || !config) {
+        capacityText.clear();
+        priceText.clear();
+        return;
+    }
+    capacityText = fmt::format("{0} => {1}", NumberUtils::ToPrice(data->capacity),
+                               NumberUtils::ToPrice(data->capacity + config->slotsPerLevel));
+    priceText = data->UpgradePrice().ToItemAmount().ToPrice();
+}
+
+bool UIStackUpgradePopup::OnClickUpgrade() {
+    StackData* data = PlayerStack();
+    if (!data || !data->Upgrade(true)) return false;
+    OnClickClose();
+    return true;
+}
+
+void UIStackUpgradePopup::OnEnable() {
+    UIWindow::OnEnable();
+    stackSubscriptions_.Add(Events::OnStackUpgraded, [this](StackData&) { Refresh(); });
+    Refresh();
+}
+
+void UIStackUpgradePopup::OnDisable() {
+    stackSubscriptions_.Clear();
+    UIWindow::OnDisable();
+}
+
+nlohmann::ordered_json UIStackUpgradePopup::Describe() const {
+    nlohmann::ordered_json out = UIWindow::Describe();
+    out["capacityText"] = capacityText;
+    out["priceText"] = priceText;
+    return out;
+}
+
+}  // namespace archipel

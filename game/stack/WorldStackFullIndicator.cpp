@@ -1,0 +1,53 @@
+#include "game/stack/WorldStackFullIndicator.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/app/App.h"
+#include "core/app/Events.h"
+#include "core/app/Log.h"
+#include "core/items/Inventory.h"
+#include "core/save/Player.h"
+#include "core/ui/UIFields.h"
+#include "game/generators/UIWorldSpaceIcon.h"
+#include "game/stack/StackData.h"
+
+namespace archipel {
+
+void WorldStackFullIndicator::Load(const nlohmann::json& fields) {
+    if (auto it = fields.find("icon"); it != fields.end()) {
+        try {
+            iconPath_ = UIFields::ReadPath(*it);
+        } catch (const engine::ContentError& e) {
+            throw engine::ContentError(std::string("icon: ") + e.what());
+        }
+    }
+}
+
+void WorldStackFullIndicator::Awake() {
+    if (iconPath_.empty()) {
+        if (!icon) icon = gameObject().GetComponent<UIWorldSpaceIcon>();
+        return;
+    }
+    auto* object = UIFields::Resolve(*this, iconPath_);
+    icon = object ? object->GetComponent<UIWorldSpaceIcon>() : nullptr;
+    if (!icon) Log::Err("WorldStackFullIndicator: no UIWorldSpaceIcon at '" + iconPath_ + "'");
+}
+
+void WorldStackFullIndicator::OnEnable() {
+    subscriptions_.Add(Events::OnItemAddedToStack, [this](Item&) { Refresh(); });
+    subscriptions_.Add(Events::OnItemExchanged, [this](const ItemAmount&, const ItemAmount&) { Refresh(); });
+    Refresh();
+}
+
+void WorldStackFullIndicator::OnDisable() {
+    subscriptions_.Clear();
+}
+
+void WorldStackFullIndicator::Refresh() {
+    StackData* data = App::Player ? App::Player->inventory.stackData.get() : nullptr;
+    auto* marker = icon.Get();
+    if (!data || !marker) return;
+    marker->Set(data->IsFull(App::Player->inventory));
+}
+
+}  // namespace archipel

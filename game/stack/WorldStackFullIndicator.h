@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "core/app/Event.h"
+#include "core/app/MonoBase.h"
+#include "engine/Object.h"
+
+namespace archipel {
+
+class UIWorldSpaceIcon;
+
+// A world marker that pops up while the storage is full.
+//
+// Authored: `icon` (path of an object with a UIWorldSpaceIcon; default: this object's own).
+class WorldStackFullIndicator : public engine::ComponentOf<WorldStackFullIndicator, MonoBase> {
+public:
+    engine::Ref<UIWorldSpaceIcon> icon;
+
+    void Refresh();
+
+    void Load(const nlohmann::json& fields) override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::string iconPath_;
+    Subscriptions subscriptions_;
+};
+
+}  // namespace archipel
