@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "bench/alloc_counter.h"
 #include "core/app/App.h"
@@ -23,11 +27,26 @@ namespace {
 // A late-game home island: 30 buildings (the 14 plots of the island and 16 more laid out beside
 // it), each with two worker places and plenty of goods, and a storage that never fills.
 struct LateGameIsland {
+    std::filesystem::path folder = MakeFolder();
     GameHost host;
     int workers = 0;
 
-    static HostOptions Options() {
+    // A device on which the player has consented and chosen a language, so the boot runs through.
+    static std::filesystem::path MakeFolder() {
+        auto path = std::filesystem::temp_directory_path() / ("archipel-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        std::ofstream(path / "prefs.json")
+            << R"({"gdpr": 1, "languageCode": "en", "playerChoosedLanguage": "true"})";
+        return path;
+    }
+    ~LateGameIsland() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    HostOptions Options() const {
         HostOptions options;
+        options.dataFolder = folder;
         options.contentFolder = engine::DefaultContentFolder();
         options.seed = 5;
         options.startUnix = 1'798'027'200.0;

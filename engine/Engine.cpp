@@ -636,11 +636,15 @@ std::optional<Template> Engine::LoadTemplate(const std::string& name, std::strin
     };
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
         return setError("invalid template name '" + name + "'");
+    // Content does not change during a run: each template is read once.
+    if (auto it = templateCache_.find(name); it != templateCache_.end()) return it->second;
     const auto file = options_.contentFolder / "templates" / (name + ".json");
     auto text = ReadFile(file);
     if (!text) return setError(file.string() + ": cannot read the template file");
     try {
-        return Template{name, nlohmann::json::parse(*text)};
+        Template tmpl{name, nlohmann::json::parse(*text)};
+        templateCache_.emplace(name, tmpl);
+        return tmpl;
     } catch (const nlohmann::json::parse_error& e) {
         return setError(file.string() + ": not valid JSON: " + e.what());
     }

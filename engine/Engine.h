@@ -195,6 +195,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<NavigationWorld> navigation_;
     std::unique_ptr<engine::Gestures> gestures_;
+    mutable std::unordered_map<std::string, Template> templateCache_;
     int screenWidth_ = 1280;
     int screenHeight_ = 720;
 };

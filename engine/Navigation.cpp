@@ -16,11 +16,13 @@ void WayPoint::Load(const nlohmann::json& fields) {
 void WayPoint::OnEnable() {
     auto& points = engine().Navigation().points_;
     if (std::find(points.begin(), points.end(), this) == points.end()) points.push_back(this);
+    engine().Navigation().Changed();
 }
 
 void WayPoint::OnDisable() {
     auto& points = engine().Navigation().points_;
     points.erase(std::remove(points.begin(), points.end(), this), points.end());
+    engine().Navigation().Changed();
 }
 
 int NavigationWorld::Nearest(const Vec3& position) const {
@@ -36,6 +38,27 @@ int NavigationWorld::Nearest(const Vec3& position) const {
     return best;
 }
 
+void NavigationWorld::BuildLinks() const {
+    const size_t n = points_.size();
+    // Links name way-points under the same parent; a link to a missing or inactive point is skipped.
+    auto indexOf = [&](const WayPoint* point, const std::string& name) -> int {
+        const GameObject* parent = point->gameObject().Parent();
+        for (size_t j = 0; j < n; ++j)
+            if (points_[j]->gameObject().Parent() == parent && points_[j]->gameObject().Name() == name)
+                return static_cast<int>(j);
+        return -1;
+    };
+    adjacent_.assign(n, {});
+    for (size_t i = 0; i < n; ++i)
+        for (const auto& name : points_[i]->links) {
+            const int j = indexOf(points_[i], name);
+            if (j < 0 || j == static_cast<int>(i)) continue;
+            adjacent_[i].push_back(j);
+            adjacent_[static_cast<size_t>(j)].push_back(static_cast<int>(i));
+        }
+    linksDirty_ = false;
+}
+
 void NavigationWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& path) const {
     path.clear();
     const int start = Nearest(from);
@@ -45,25 +68,14 @@ void NavigationWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec
         return;
     }
     const size_t n = points_.size();
-    // The links as index pairs, both ways; a link to a missing or inactive point is skipped.
-    auto indexOf = [&](const WayPoint* point, const std::string& name) -> int {
-        const GameObject* parent = point->gameObject().Parent();
-        for (size_t j = 0; j < n; ++j)
-            if (points_[j]->gameObject().Parent() == parent && points_[j]->gameObject().Name() == name)
-                return static_cast<int>(j);
-        return -1;
-    };
-    std::vector<std::vector<int>> adjacent(n);
-    for (size_t i = 0; i < n; ++i)
-        for (const auto& name : points_[i]->links) {
-            const int j = indexOf(points_[i], name);
-            if (j < 0 || j == static_cast<int>(i)) continue;
-            adjacent[i].push_back(j);
-            adjacent[static_cast<size_t>(j)].push_back(static_cast<int>(i));
-        }
-    std::vector<float> distance(n, std::numeric_limits<float>::max());
-    std::vector<int> previous(n, -1);
-    std::vector<bool> done(n, false);
+    if (linksDirty_) BuildLinks();
+    const auto& adjacent = adjacent_;
+    auto& distance = distance_;
+    auto& previous = previous_;
+    auto& done = done_;
+    distance.assign(n, std::numeric_limits<float>::max());
+    previous.assign(n, -1);
+    done.assign(n, 0);
     distance[static_cast<size_t>(start)] = 0.f;
     for (size_t round = 0; round < n; ++round) {
         int u = -1;
@@ -72,7 +84,7 @@ void NavigationWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec
                 (u < 0 || distance[i] < distance[static_cast<size_t>(u)]))
                 u = static_cast<int>(i);
         if (u < 0 || u == goal) break;
-        done[static_cast<size_t>(u)] = true;
+        done[static_cast<size_t>(u)] = 1;
         const Vec3 pu = points_[static_cast<size_t>(u)]->transform().Position();
         for (int v : adjacent[static_cast<size_t>(u)]) {
             const float d = distance[static_cast<size_t>(u)] +

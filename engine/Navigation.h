@@ -36,7 +36,16 @@ public:
 private:
     friend class WayPoint;
     int Nearest(const Vec3& position) const;
+    void Changed() { linksDirty_ = true; }
+    // The links as index lists, rebuilt when way-points come or go.
+    void BuildLinks() const;
     std::vector<WayPoint*> points_;
+    mutable bool linksDirty_ = true;
+    mutable std::vector<std::vector<int>> adjacent_;
+    // Scratch of the search, kept so that finding a path allocates nothing once warmed up.
+    mutable std::vector<float> distance_;
+    mutable std::vector<int> previous_;
+    mutable std::vector<char> done_;
 };
 
 // Moves its object along a computed path at `maxSpeed` (units per second of game time) and

@@ -79,9 +79,9 @@ void GeneratorComponent::Tick(float deltaTime) {
         timer = 0.f;
         data->producedAmount += data->ProductionPerCycle.Value();
         data->inventory.items.clear();
-        const auto listeners = OnProduced;
-        for (const auto& listener : listeners)
-            if (listener) listener();
+        // By index: a listener may add another (the list is not copied on every cycle).
+        for (size_t i = 0; i < OnProduced.size(); ++i)
+            if (OnProduced[i]) OnProduced[i]();
         Events::OnGeneratorProducedItem.Raise(*this);
         data = Data();
         if (!data) return;

@@ -41,6 +41,8 @@ const bool registered = [] {
 }();
 }  // namespace
 
+const std::string GeneratorSlot::kDefaultWorker = "Worker";
+
 GeneratorSlot* GeneratorSlot::WindowTarget() {
     (void)registered;
     return WindowTargetRef().Get();
@@ -190,11 +192,12 @@ bool GeneratorSlot::SendWorker() {
     if (!(taken.amount > 0.0)) return false;
 
     const auto* main = App::Player->generators.mainConfig;
-    const std::string prefab = main && !main->workerPrefab.empty() ? main->workerPrefab : "Worker";
+    const std::string& prefab = main && !main->workerPrefab.empty() ? main->workerPrefab : kDefaultWorker;
     std::string error;
-    auto tmpl = engine().LoadTemplate(prefab, &error);
     engine::GameObject* object = nullptr;
-    if (tmpl) {
+    if (auto* idle = WorkerController::TakeIdle()) {
+        object = &idle->gameObject();
+    } else if (auto tmpl = engine().LoadTemplate(prefab, &error)) {
         try {
             object = &engine().Instantiate(*tmpl, nullptr);
         } catch (const std::exception& e) {

@@ -70,6 +70,7 @@ protected:
     void OnDisable() override;
 
 private:
+    static const std::string kDefaultWorker;
     bool SendWorker();
     bool IsMine(const Generator& generator) const;
     engine::GameObject* Part(const std::string& path) const;

@@ -1,5 +1,7 @@
 #include "game/generators/WorkerController.h"
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "core/app/App.h"
@@ -12,6 +14,28 @@
 #include "game/stack/StackComponent.h"
 
 namespace archipel {
+
+namespace {
+std::vector<engine::Ref<WorkerController>>& Idle() {
+    static std::vector<engine::Ref<WorkerController>> idle;
+    return idle;
+}
+const bool registered = [] {
+    engine::Engine::AddStaticReset([] { Idle().clear(); });
+    return true;
+}();
+}  // namespace
+
+WorkerController* WorkerController::TakeIdle() {
+    (void)registered;
+    auto& idle = Idle();
+    while (!idle.empty()) {
+        auto* worker = idle.back().Get();
+        idle.pop_back();
+        if (worker && !worker->gameObject().IsDestroyed()) return worker;
+    }
+    return nullptr;
+}
 
 void WorkerNavigation::GoTo(const engine::Vec3& target, std::function<void()> callback) {
     onComplete = std::move(callback);
@@ -76,6 +100,9 @@ float WorkerController::CurrentSpeed() const {
 void WorkerController::OnSpawn(const engine::Vec3& startPosition, const engine::Vec3& finalPosition,
                                const ItemAmount& carried, float speed, const Generator& originGenerator) {
     gameObject().SetActive(true);
+    isTweenActive = false;
+    SetActivePart(fxBoost, false);
+    if (auto* viewObject = Part(view)) viewObject->transform().localPosition = {};
     startingPosition = startPosition;
     transform().SetPosition(startPosition);
     generatorID = originGenerator.ID();
@@ -190,7 +217,8 @@ void WorkerController::OnArrivedAtHome() {
             me->FreePlace();
             if (Generator* data = me->GetGenerator()) Events::OnWorkerArrived.Raise(*data);
             me->phase_ = Phase::Idle;
-            me->engine().Destroy(me->gameObject());
+            me->gameObject().SetActive(false);
+            Idle().push_back(me);
         });
 }
 

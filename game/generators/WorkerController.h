@@ -56,6 +56,10 @@ public:
     Generator* GetGenerator() const;
     float CurrentSpeed() const;
 
+    // A worker that came home waits, switched off, to be sent again: workers come and go every
+    // few seconds and making each anew would cost a template copy.
+    static WorkerController* TakeIdle();
+
     void Load(const nlohmann::json& fields) override;
 
 protected:

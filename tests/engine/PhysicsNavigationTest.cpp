@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -225,6 +227,76 @@ TEST(GesturesTest, SwipeDeltaIsScaledToTheReferenceHeight) {
     engine.Gestures().Down(0, {0, 0, 0}, false);
     engine.Gestures().Move(0, {30, 40, 0});
     EXPECT_FLOAT_EQ(engine.Gestures().Fingers().at(0).scaledSwipeDelta, 25.f);
+}
+
+}  // namespace
+}  // namespace archipel::engine
+
+namespace archipel::engine {
+namespace {
+
+class SceneTemplateTest : public ::testing::Test {
+protected:
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("archipel-templates-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         std::to_string(reinterpret_cast<uintptr_t>(this)));
+    void SetUp() override {
+        std::filesystem::create_directories(folder / "templates");
+        Write("Plot", R"({"name":"Plot","components":[{"type":"Collider","size":[2,1,2]},
+            {"type":"SpriteRenderer","color":"#00FF00","label":"plot"}],
+            "children":[{"name":"Marker","active":false,"components":[{"type":"SpriteRenderer","order":3}]}]})");
+        Write("BigPlot",
+              R"({"template":"Plot","name":"BigPlot","components":[{"type":"Collider","size":[6,1,6]}]})");
+        Write("Loop", R"({"template":"Loop"})");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / "templates" / (name + ".json")) << text;
+    }
+};
+
+TEST_F(SceneTemplateTest, ObjectsLayTheirOwnKeysOverTheTemplate) {
+    EngineOptions options;
+    options.contentFolder = folder;
+    Engine engine(options);
+    auto doc = nlohmann::json::parse(R"({"objects":[
+        {"template":"Plot","name":"A","position":[5,0,5],
+         "components":[{"type":"SpriteRenderer","color":"#FF0000"}],
+         "children":[{"name":"Marker","active":true},{"name":"Extra"}]},
+        {"template":"BigPlot","name":"B"}]})");
+    ASSERT_FALSE(engine.LoadSceneFromDocument("S", doc, "test"));
+    auto* a = engine.FindObject("A");
+    ASSERT_NE(a, nullptr);
+    auto* look = a->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(look->color, 0xFF0000FFu) << "the object's field wins";
+    EXPECT_EQ(look->label, "plot") << "the template's other fields stay";
+    EXPECT_EQ(a->Components().size(), 2u) << "merged, not appended";
+    EXPECT_TRUE(a->Find("Marker")->ActiveSelf());
+    EXPECT_EQ(a->Find("Marker")->GetComponent<SpriteRenderer>()->order, 3);
+    EXPECT_NE(a->Find("Extra"), nullptr);
+    EXPECT_TRUE(engine.Physics().Raycast(DownwardRay(5.9f, 5.9f)));
+    // A template of a template.
+    auto* b = engine.FindObject("B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_FLOAT_EQ(b->GetComponent<Collider>()->size.x, 6.f);
+    EXPECT_EQ(b->GetComponent<SpriteRenderer>()->label, "plot");
+}
+
+TEST_F(SceneTemplateTest, MissingOrEndlessTemplatesAreContentErrors) {
+    EngineOptions options;
+    options.contentFolder = folder;
+    Engine engine(options);
+    for (const char* name : {"Nowhere", "Loop", "../Plot"}) {
+        auto doc = nlohmann::json{{"objects", {{{"template", name}}}}};
+        const auto error = engine.LoadSceneFromDocument(std::string("S") + name, doc, "scene.json");
+        ASSERT_TRUE(error) << name;
+        EXPECT_NE(error->find("scene.json"), std::string::npos) << *error;
+        EXPECT_NE(error->find("/objects/0/template"), std::string::npos) << *error;
+    }
 }
 
 }  // namespace
