@@ -1,83 +1,211 @@
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 #include <CLI/CLI.hpp>
 
 #include "apps/archipel/console/Console.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#ifdef ARCHIPEL_FRONTEND
+#include "frontend/DesktopApp.h"
+#endif
 
 using namespace archipel;
 
 namespace {
 
-int RunConsole(const std::optional<std::string>& dataDir, const std::optional<std::string>& contentDir,
-               std::optional<uint64_t> seed, const std::optional<std::string>& script,
-               const std::optional<std::string>& remote, bool echoLog) {
-    HostOptions options;
-    if (remote) options.remoteFile = std::filesystem::path(*remote);
-    options.dataFolder =
-        engine::ResolveDataFolder(dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt);
-    options.contentFolder = contentDir ? std::filesystem::path(*contentDir) : engine::DefaultContentFolder();
-    options.seed = seed;
-    if (echoLog) {
-        engine::EngineLog::SetSink([](const engine::LogLine& line) {
-            std::cerr << "[" << engine::LogLevelName(line.level) << "] " << line.text << '\n';
-        });
-    }
-
-    std::ifstream scriptFile;
-    if (script) {
-        scriptFile.open(*script);
-        if (!scriptFile) {
-            std::cout
-                << nlohmann::json{{"ok", false}, {"error", "cannot read script '" + *script + "'"}}.dump()
-                << std::endl;
-            return 2;
-        }
-    }
-
-    Console console(options);
-    if (auto error = console.Boot()) {
-        std::cout << nlohmann::json{{"ok", false}, {"error", "the game cannot start: " + *error}}.dump()
-                  << std::endl;
-        std::cerr << "archipel: the game cannot start: " << *error << '\n';
-        return 2;
-    }
-    const int failed =
-        console.RunLines(script ? static_cast<std::istream&>(scriptFile) : std::cin, std::cout);
-    return (script && failed > 0) ? 1 : 0;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App app{"Archipel: an idle economy game on a small archipelago"};
-    app.require_subcommand(0, 1);
-
+struct Settings {
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::optional<uint64_t> seed;
     std::optional<std::string> script;
     std::optional<std::string> remote;
     bool echoLog = false;
+    // The desktop's.
+    std::optional<std::string> screenshot;
+    int frames = 120;
+    int width = 1280;
+    int height = 720;
+};
+
+HostOptions MakeHostOptions(const Settings& settings,
+                            const std::optional<std::filesystem::path>& dataFolder) {
+    HostOptions options;
+    if (settings.remote) options.remoteFile = std::filesystem::path(*settings.remote);
+    options.dataFolder =
+        dataFolder
+            ? *dataFolder
+            : engine::ResolveDataFolder(
+                  settings.dataDir ? std::optional<std::filesystem::path>(*settings.dataDir) : std::nullopt);
+    options.contentFolder =
+        settings.contentDir ? std::filesystem::path(*settings.contentDir) : engine::DefaultContentFolder();
+    options.seed = settings.seed;
+    if (settings.echoLog) {
+        engine::EngineLog::SetSink([](const engine::LogLine& line) {
+            std::cerr << "[" << engine::LogLevelName(line.level) << "] " << line.text << '\n';
+        });
+    }
+    return options;
+}
+
+void PrintError(const std::string& text) {
+    std::cout << nlohmann::json{{"ok", false}, {"error", text}}.dump() << std::endl;
+}
+
+int RunConsole(const Settings& settings) {
+    std::ifstream scriptFile;
+    if (settings.script) {
+        scriptFile.open(*settings.script);
+        if (!scriptFile) {
+            PrintError("cannot read script '" + *settings.script + "'");
+            return 2;
+        }
+    }
+    Console console(MakeHostOptions(settings, std::nullopt));
+    if (auto error = console.Boot()) {
+        PrintError("the game cannot start: " + *error);
+        std::cerr << "archipel: the game cannot start: " << *error << '\n';
+        return 2;
+    }
+    const int failed =
+        console.RunLines(settings.script ? static_cast<std::istream&>(scriptFile) : std::cin, std::cout);
+    return (settings.script && failed > 0) ? 1 : 0;
+}
+
+#ifdef ARCHIPEL_FRONTEND
+
+// A fresh data folder that is removed when the run ends.
+class ThrowAwayFolder {
+public:
+    ThrowAwayFolder() {
+        std::random_device random;
+        path_ = std::filesystem::temp_directory_path() /
+                ("archipel-shot-" + std::to_string(random()) + "-" + std::to_string(random()));
+        std::filesystem::create_directories(path_);
+    }
+    ~ThrowAwayFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs the script's commands one by one (the game goes on afterwards); the failed count.
+int RunScriptLines(Console& console, std::istream& in) {
+    int failed = 0;
+    std::string line;
+    while (!console.QuitRequested() && std::getline(in, line)) {
+        auto answer = console.Execute(line);
+        if (!answer) continue;
+        if (!(*answer)["ok"].get<bool>()) ++failed;
+        std::cout << answer->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    }
+    return failed;
+}
+
+int RunDesktop(const Settings& settings) {
+    std::ifstream scriptFile;
+    if (settings.script) {
+        scriptFile.open(*settings.script);
+        if (!scriptFile) {
+            std::cerr << "archipel: cannot read script '" << *settings.script << "'\n";
+            return 2;
+        }
+    }
+    const bool screenshot = settings.screenshot.has_value();
+    // A screenshot never touches a real save: without --data-dir it plays in a throw-away folder,
+    // where the first start's questions are answered unless a script answers them.
+    std::unique_ptr<ThrowAwayFolder> throwAway;
+    if (screenshot && !settings.dataDir) throwAway = std::make_unique<ThrowAwayFolder>();
+    HostOptions options = MakeHostOptions(
+        settings, throwAway ? std::optional<std::filesystem::path>(throwAway->Path()) : std::nullopt);
+    // Play follows the system clock; a screenshot runs on the frozen clock, frame by frame.
+    options.systemClock = !screenshot;
+    if (!screenshot) frontend::DesktopApp::UseSoundDevice();
+
+    Console console(options);
+    if (auto error = console.Boot()) {
+        std::cerr << "archipel: the game cannot start: " << *error << '\n';
+        return 2;
+    }
+    const int failed = settings.script ? RunScriptLines(console, scriptFile) : 0;
+
+    frontend::DesktopOptions desktop;
+    desktop.width = settings.width;
+    desktop.height = settings.height;
+    desktop.frames = settings.frames;
+    if (screenshot) desktop.screenshot = std::filesystem::path(*settings.screenshot);
+    desktop.answerFirstStart = throwAway && !settings.script;
+    frontend::DesktopHooks hooks;
+    hooks.host = [&console]() -> GameHost& { return console.Host(); };
+    hooks.execute = [&console](const std::string& line) { return console.Execute(line); };
+    hooks.quitRequested = [&console] { return console.QuitRequested(); };
+
+    frontend::DesktopApp app(desktop, hooks);
+    if (auto error = app.Open()) {
+        std::cerr << "archipel: " << *error << '\n';
+        if (screenshot) {
+            console.Execute("quit");
+            return 2;
+        }
+        std::cerr << "archipel: no window can open here; the game runs in the console instead "
+                     "(type 'help' for the commands, 'quit' to leave).\n";
+        return console.RunLines(std::cin, std::cout) > 0 && settings.script ? 1 : 0;
+    }
+    const int status = app.Run();
+    if (!console.QuitRequested()) console.Execute("quit");
+    if (status != 0) return status;
+    return failed > 0 ? 1 : 0;
+}
+
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Archipel: an idle economy game on a small archipelago"};
+    app.require_subcommand(0, 1);
+    Settings settings;
 
     auto* console = app.add_subcommand("console", "run the game headless, driven by text commands");
     for (auto* target : {&app, console}) {
-        target->add_option("--data-dir", dataDir, "folder of the save file and preferences");
-        target->add_option("--content-dir", contentDir, "folder of the game content");
-        target->add_option("--seed", seed, "seed of every random generator, so runs replay exactly");
-        target->add_option("--remote", remote,
+        target->add_option("--data-dir", settings.dataDir, "folder of the save file and preferences");
+        target->add_option("--content-dir", settings.contentDir, "folder of the game content");
+        target->add_option("--seed", settings.seed, "seed of every random generator, so runs replay exactly");
+        target->add_option("--remote", settings.remote,
                            "remote-configuration values (JSON) instead of the data folder's");
+        target->add_option("--script", settings.script,
+                           target == console ? "read commands from FILE instead of standard input"
+                                             : "run the console commands of FILE before the window opens");
+        target->add_flag("--echo-log", settings.echoLog, "copy log lines to standard error");
     }
-    console->add_option("--script", script, "read commands from FILE instead of standard input");
-    console->add_flag("--echo-log", echoLog, "copy log lines to standard error");
+    app.add_option("--screenshot", settings.screenshot,
+                   "render --frames frames, write the last one to FILE (PNG) and exit");
+    app.add_option("--frames", settings.frames, "frames to render before the screenshot (1/60 s each)")
+        ->check(CLI::Range(1, 100000));
+    app.add_option("--width", settings.width, "window width")->check(CLI::Range(320, 7680));
+    app.add_option("--height", settings.height, "window height")->check(CLI::Range(240, 4320));
 
     CLI11_PARSE(app, argc, argv);
 
     try {
-        // The desktop front-end comes later; until then the console is the way to play.
-        return RunConsole(dataDir, contentDir, seed, script, remote, echoLog);
+        if (console->parsed()) return RunConsole(settings);
+#ifdef ARCHIPEL_FRONTEND
+        return RunDesktop(settings);
+#else
+        if (settings.screenshot) {
+            std::cerr << "archipel: this build has no desktop front-end, so it takes no screenshots\n";
+            return 2;
+        }
+        std::cerr << "archipel: this build has no desktop front-end; the game runs in the console "
+                     "(type 'help' for the commands, 'quit' to leave).\n";
+        return RunConsole(settings);
+#endif
     } catch (const std::exception& e) {
         std::cerr << "archipel: " << e.what() << '\n';
         return 2;

@@ -121,6 +121,8 @@ void App::OnApplicationPause(bool isPaused) {
 void App::OnApplicationQuit() {
     Singleton<App>::OnApplicationQuit();
     ScheduleNotification();
+    // A quit without a pause first (desktop, console) is the moment the player left too.
+    if (Player && Player->offlineIncome.levelAnimationComplete) Player->offlineIncome.UpdateLastTimeOffline();
     Save();
 }
 

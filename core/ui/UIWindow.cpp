@@ -160,6 +160,10 @@ void UIWindow::OnDisable() {
     PlaySound(false);
 }
 
+UIWindow::~UIWindow() {
+    if (auto* manager = manager_.Get()) manager->Forget(*this);
+}
+
 void UIWindow::OnDestroy() {
     if (auto* manager = manager_.Get()) manager->Forget(*this);
 }

@@ -32,6 +32,9 @@ class WindowTween;
 //     };
 class UIWindow : public engine::ComponentOf<UIWindow, MonoBase> {
 public:
+    // A window that never woke has no destroy hook: it leaves its manager here instead.
+    ~UIWindow() override;
+
     // --- authored ("windowType" in scene documents, where "type" names the component)
     WindowType type = WindowType::Widget;
     WindowID id = WindowID::None;

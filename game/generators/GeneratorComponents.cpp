@@ -1,8 +1,10 @@
 #include "game/generators/GeneratorComponents.h"
 
 #include "engine/ComponentFactory.h"
+#include "game/generators/Agent.h"
 #include "game/generators/BuildingParts.h"
 #include "game/generators/GeneratorSlot.h"
+#include "game/generators/Movement.h"
 #include "game/generators/TapComponent.h"
 #include "game/generators/TapController.h"
 #include "game/generators/UIClaimGenerator.h"
@@ -28,6 +30,8 @@ void RegisterGeneratorComponents(engine::ComponentFactory& factory) {
     factory.Register<UIHoldProgressWidget>();
     factory.Register<TouchAnimation>();
     factory.Register<PortComponent>();
+    factory.Register<Agent>();
+    factory.Register<Movement>();
     factory.Register<LevelSlotPriceComponent>();
     factory.Register<UIBuildingSelectionPopup>();
 }

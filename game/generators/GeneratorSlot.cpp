@@ -76,7 +76,7 @@ bool GeneratorSlot::IsMine(const Generator& generator) const {
 }
 
 LevelSlotComponent* GeneratorSlot::LevelSlot() const {
-    return levelSlot_.Get();
+    return levelSlot.Get();
 }
 
 UIClaimGenerator* GeneratorSlot::Badge() const {
@@ -107,7 +107,7 @@ void GeneratorSlot::OnBuildingBuild(Generator& data, const GeneratorConfig& conf
         if (IsMine(g)) SetContents();
     });
     subscriptions_.Add(Events::OnGeneratorProducedItem, [this](GeneratorComponent& c) {
-        if (&c == generatorComponent_.get()) SetContents();
+        if (&c == generatorComponent.get()) SetContents();
     });
     subscriptions_.Add(Events::OnGeneratorInventoryChanged, [this](Generator& g) {
         if (IsMine(g)) SetContents();
@@ -118,17 +118,17 @@ void GeneratorSlot::OnBuildingBuild(Generator& data, const GeneratorConfig& conf
 
     auto& generators = App::Player->generators;
     generators.AddSlot(this, dataID_);
-    generatorComponent_ = std::make_unique<GeneratorComponent>();
-    generatorComponent_->Initialize(data, config, *this);
+    generatorComponent = std::make_unique<GeneratorComponent>();
+    generatorComponent->Initialize(data, config, *this);
 
     for (auto* parent = gameObject().Parent(); parent; parent = parent->Parent())
         if (auto* plot = parent->GetComponent<LevelSlotComponent>()) {
-            levelSlot_ = plot;
+            levelSlot = plot;
             break;
         }
 
     if (auto* fx = Part(fxMotivation)) fx->SetActive(data.IsMotivationActive());
-    if (auto* badge = Badge()) badge->Initialize(config, *generatorComponent_, *this);
+    if (auto* badge = Badge()) badge->Initialize(config, *generatorComponent, *this);
 
     elements_.clear();
     gameObject().GetComponentsInChildren<BuildingElement>(elements_, true);
@@ -163,19 +163,19 @@ void GeneratorSlot::OnBuildingBuild(Generator& data, const GeneratorConfig& conf
 }
 
 void GeneratorSlot::Update() {
-    if (generatorComponent_) generatorComponent_->Tick(static_cast<float>(engine().Time().deltaTime));
+    if (generatorComponent) generatorComponent->Tick(static_cast<float>(engine().Time().deltaTime));
 }
 
 void GeneratorSlot::OnDisable() {
     subscriptions_.Clear();
     if (App::Player) App::Player->generators.RemoveSlot(this);
     // The production object goes with its building object: nothing keeps pointing at it.
-    generatorComponent_.reset();
+    generatorComponent.reset();
     engine().Tweens().Kill(InstanceId());
 }
 
 engine::Vec3 GeneratorSlot::DoorPosition() const {
-    if (auto* plot = levelSlot_.Get()) return plot->Doors();
+    if (auto* plot = levelSlot.Get()) return plot->Doors();
     return transform().Position();
 }
 
@@ -185,7 +185,7 @@ engine::Vec3 GeneratorSlot::DoorRndPosition() const {
 }
 
 bool GeneratorSlot::SendWorker() {
-    auto* component = generatorComponent_.get();
+    auto* component = generatorComponent.get();
     Generator* data = GetGenerator();
     if (!component || !data || !App::Player) return false;
     const ItemAmount taken = component->Collect(1.0);
@@ -221,13 +221,13 @@ bool GeneratorSlot::SendWorker() {
 
 void GeneratorSlot::TryCollect() {
     Generator* data = GetGenerator();
-    if (!generatorComponent_ || !data || !data->HasFreeWorkers()) return;
+    if (!generatorComponent || !data || !data->HasFreeWorkers()) return;
     if (SendWorker()) Events::OnWorkerSent.Raise(*this);
 }
 
 bool GeneratorSlot::TryCollectAll() {
     Generator* data = GetGenerator();
-    if (!generatorComponent_ || !data || !data->HasFreeWorkers()) return false;
+    if (!generatorComponent || !data || !data->HasFreeWorkers()) return false;
     if (config_ && config_->isBarrack) return true;
     const int32_t rounds = data->FreeWorkersCount();
     bool sent = false;

@@ -35,7 +35,7 @@ public:
 
     void OnBuildingBuild(Generator& data, const GeneratorConfig& config);
 
-    GeneratorComponent* Component() const { return generatorComponent_.get(); }
+    GeneratorComponent* Component() const { return generatorComponent.get(); }
     Generator* GetGenerator() const;
     const GeneratorConfig* Config() const { return config_; }
     uint64_t DataID() const { return dataID_; }
@@ -77,8 +77,8 @@ private:
 
     const GeneratorConfig* config_ = nullptr;
     uint64_t dataID_ = 0;
-    std::unique_ptr<GeneratorComponent> generatorComponent_;
-    engine::Ref<LevelSlotComponent> levelSlot_;
+    std::unique_ptr<GeneratorComponent> generatorComponent;
+    engine::Ref<LevelSlotComponent> levelSlot;
     std::vector<BuildingElement*> elements_;
     std::vector<BuildingClaimAnimation*> claimAnimations_;
     int32_t lastElementIndex_ = -1;

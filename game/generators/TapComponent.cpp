@@ -15,21 +15,21 @@ void TapComponent::Tap() {
 
 float InputHoldComponent::Progress() const {
     if (!(minHoldDuration > 0.f)) return 1.f;
-    return std::clamp(timer_ / minHoldDuration, 0.f, 1.f);
+    return std::clamp(timer / minHoldDuration, 0.f, 1.f);
 }
 
 void InputHoldComponent::OnHoldStarted() {
     if (!IsEnabled) return;
-    isHolding_ = true;
-    wasFired_ = false;
-    timer_ = 0.f;
+    isHolding = true;
+    wasFired = false;
+    timer = 0.f;
 }
 
 void InputHoldComponent::OnIsHoldingNow(float deltaTime) {
-    if (wasFired_ || !isHolding_) return;
-    timer_ += deltaTime;
-    if (timer_ >= minHoldDuration) {
-        wasFired_ = true;
+    if (wasFired || !isHolding) return;
+    timer += deltaTime;
+    if (timer >= minHoldDuration) {
+        wasFired = true;
         const auto listeners = OnHoldingActivated;
         for (const auto& listener : listeners)
             if (listener) listener();
@@ -37,9 +37,9 @@ void InputHoldComponent::OnIsHoldingNow(float deltaTime) {
 }
 
 void InputHoldComponent::Reset() {
-    timer_ = 0.f;
-    isHolding_ = false;
-    wasFired_ = false;
+    timer = 0.f;
+    isHolding = false;
+    wasFired = false;
 }
 
 void InputHoldComponent::Load(const nlohmann::json& fields) {

@@ -24,10 +24,10 @@ public:
     bool IsEnabled = true;
     std::vector<std::function<void()>> OnHoldingActivated;
 
-    bool WasFired() const { return wasFired_; }
-    bool IsHolding() const { return isHolding_; }
+    bool WasFired() const { return wasFired; }
+    bool IsHolding() const { return isHolding; }
     float Progress() const;
-    float Timer() const { return timer_; }
+    float Timer() const { return timer; }
 
     void OnHoldStarted();
     // Advances the hold by one frame of `deltaTime` seconds.
@@ -37,10 +37,10 @@ public:
 
     void Load(const nlohmann::json& fields) override;
 
-private:
-    float timer_ = 0.f;
-    bool isHolding_ = false;
-    bool wasFired_ = false;
+    // --- run time
+    float timer = 0.f;
+    bool isHolding = false;
+    bool wasFired = false;
 };
 
 }  // namespace archipel

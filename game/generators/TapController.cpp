@@ -90,7 +90,7 @@ void TapController::OnInputTap(const engine::Finger& finger) {
 }
 
 InputHoldComponent* TapController::HoldTarget() const {
-    return holdComponent_.Get();
+    return holdComponent.Get();
 }
 
 UIHoldProgressWidget* TapController::Ring() const {
@@ -101,26 +101,26 @@ UIHoldProgressWidget* TapController::Ring() const {
 }
 
 void TapController::ForgetHold() {
-    if (auto* target = holdComponent_.Get()) target->Reset();
-    holdComponent_.Reset();
+    if (auto* target = holdComponent.Get()) target->Reset();
+    holdComponent.Reset();
 }
 
 void TapController::OnFingerDown(const engine::Finger& finger) {
     if (finger.startedOverGui) return;
     const engine::RaycastHit hit = Raycast(finger);
-    holdComponent_.Reset();
-    if (hit) holdComponent_ = hit.object->GetComponent<InputHoldComponent>();
+    holdComponent.Reset();
+    if (hit) holdComponent = hit.object->GetComponent<InputHoldComponent>();
 }
 
 void TapController::OnFingerUpdate(const engine::Finger& finger) {
     if (finger.scaledSwipeDelta >= holdMaxMoveDelta) {
-        const bool hadTarget = holdComponent_.Get() != nullptr;
+        const bool hadTarget = holdComponent.Get() != nullptr;
         ForgetHold();
         if (hadTarget)
             if (auto* ring = Ring()) ring->OnEnded();
         if (!finger.startedOverGui) Events::OnFingerMoving.Raise();
     }
-    auto* target = holdComponent_.Get();
+    auto* target = holdComponent.Get();
     if (!target) return;
     if (!target->IsHolding() && finger.age >= holdMinTime) {
         target->OnHoldStarted();
@@ -136,11 +136,11 @@ void TapController::OnFingerUpdate(const engine::Finger& finger) {
 }
 
 void TapController::OnFingerUp(const engine::Finger&) {
-    if (auto* target = holdComponent_.Get()) {
+    if (auto* target = holdComponent.Get()) {
         target->OnHoldingEnded();
         if (auto* ring = Ring()) ring->OnEnded();
     }
-    holdComponent_.Reset();
+    holdComponent.Reset();
 }
 
 void UIHoldProgressWidget::ScaleTo(float to, bool hideAfter) {

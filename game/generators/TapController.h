@@ -43,7 +43,7 @@ private:
     void OnFingerUp(const engine::Finger& finger);
     void ForgetHold();
 
-    engine::Ref<InputHoldComponent> holdComponent_;
+    engine::Ref<InputHoldComponent> holdComponent;
     Subscriptions subscriptions_;
     uint64_t downId_ = 0, updateId_ = 0, upId_ = 0;
 };

@@ -45,7 +45,7 @@ public:
     void Collect();
     void CollectTwice();
 
-    nlohmann::ordered_json Describe() const;
+    nlohmann::ordered_json Describe() const override;
 
 protected:
     void OnEnable() override;

@@ -243,14 +243,14 @@ void WorkerController::Bump() {
     SetActivePart(fxBoost, true);
     auto& tweens = engine().Tweens();
     engine::Ref<WorkerController> self(this);
-    if (!speedSequence_.IsActive()) {
+    if (!speedSequence.IsActive()) {
         const float buildSpeed = navigation->maxSpeed;
         auto setSpeed = [self](float v) {
             if (auto* me = self.Get())
                 if (auto* nav = me->Navigation()) nav->maxSpeed = v;
         };
-        speedSequence_ = tweens.Sequence();
-        speedSequence_.Append(tweens.Value(buildSpeed, 0.f, 0.1, setSpeed))
+        speedSequence = tweens.Sequence();
+        speedSequence.Append(tweens.Value(buildSpeed, 0.f, 0.1, setSpeed))
             .Append(tweens.Value(0.f, 3.f * targetSpeed, 1.0, setSpeed).SetEase(engine::Ease::OutQuint))
             .Append(tweens.Value(buildSpeed, targetSpeed, 0.2, setSpeed)
                         .SetEase(engine::Ease::OutCubic)
@@ -263,34 +263,34 @@ void WorkerController::Bump() {
             .SetAutoKill(false)
             .SetLink(InstanceId());
     }
-    if (!positionSequence_.IsActive() && viewObject) {
+    if (!positionSequence.IsActive() && viewObject) {
         engine::Ref<engine::GameObject> viewRef(viewObject);
         auto getY = [viewRef] { return viewRef ? viewRef->transform().localPosition.y : 0.f; };
         auto setY = [viewRef](float y) {
             if (auto* v = viewRef.Get()) v->transform().localPosition.y = y;
         };
-        positionSequence_ = tweens.Sequence();
-        positionSequence_.Append(tweens.To(getY, setY, h + 2.f, 0.3).SetEase(engine::Ease::OutBack))
+        positionSequence = tweens.Sequence();
+        positionSequence.Append(tweens.To(getY, setY, h + 2.f, 0.3).SetEase(engine::Ease::OutBack))
             .Append(tweens.To(getY, setY, h, 0.2).SetEase(engine::Ease::InQuint))
             .SetAutoKill(false)
             .SetLink(InstanceId());
     }
-    if (!speedSequence_.IsPlaying() || speedSequence_.IsComplete()) {
-        speedSequence_.Restart();
-        if (positionSequence_.IsActive()) positionSequence_.Restart();
+    if (!speedSequence.IsPlaying() || speedSequence.IsComplete()) {
+        speedSequence.Restart();
+        if (positionSequence.IsActive()) positionSequence.Restart();
     }
 }
 
 void WorkerController::OnDisable() {
-    if (speedSequence_.IsActive()) speedSequence_.Pause();
-    if (positionSequence_.IsActive()) positionSequence_.Pause();
+    if (speedSequence.IsActive()) speedSequence.Pause();
+    if (positionSequence.IsActive()) positionSequence.Pause();
     waitSubscriptions_.Clear();
     FreePlace();
 }
 
 void WorkerController::OnDestroy() {
-    if (speedSequence_.IsActive()) speedSequence_.Kill();
-    if (positionSequence_.IsActive()) positionSequence_.Kill();
+    if (speedSequence.IsActive()) speedSequence.Kill();
+    if (positionSequence.IsActive()) positionSequence.Kill();
 }
 
 }  // namespace archipel

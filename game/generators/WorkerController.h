@@ -42,6 +42,9 @@ public:
     engine::Vec3 startingPosition;
     float targetSpeed = 0.f;
     bool isTweenActive = false;
+    // The boost's speed and hop animations, built on first use and kept.
+    engine::TweenSequence speedSequence;
+    engine::TweenSequence positionSequence;
 
     void OnSpawn(const engine::Vec3& startPosition, const engine::Vec3& finalPosition,
                  const ItemAmount& carried, float speed, const Generator& originGenerator);
@@ -75,8 +78,6 @@ private:
     Phase phase_ = Phase::Idle;
     bool carrying_ = false;
     bool placeFreed_ = true;
-    engine::TweenSequence speedSequence_;
-    engine::TweenSequence positionSequence_;
     Subscriptions waitSubscriptions_;
 };
 

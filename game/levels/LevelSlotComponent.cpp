@@ -14,6 +14,7 @@
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
+#include "engine/TweenEngine.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraShake.h"
 #include "game/generators/GeneratorSlot.h"
@@ -58,6 +59,9 @@ void LevelSlotComponent::Load(const nlohmann::json& fields) {
     objSelectBuilding = fields.value("objSelectBuilding", objSelectBuilding);
     priceComponent = fields.value("priceComponent", priceComponent);
     doors = fields.value("doors", doors);
+    fxUpgrade = fields.value("fxUpgrade", fxUpgrade);
+    fxSold = fields.value("fxSold", fxSold);
+    fxBought = fields.value("fxBought", fxBought);
     showWhenBought = fields.value("showWhenBought", showWhenBought);
     showWhenNotBought = fields.value("showWhenNotBought", showWhenNotBought);
 }
@@ -236,6 +240,7 @@ void LevelSlotComponent::TryInitializeGeneratorSlot(bool playFX) {
     generatorSlot_ = building;
     building->OnBuildingBuild(*data, config);
     if (playFX) {
+        PlayFx(fxBought);
         ShakeCamera(0.5, 1.f);
         Vibrations::VibrateBuildingSpawnedOrDestroyed();
         AudioManager::PlayWrapperSFX(&AudioWrapper::impact_01);
@@ -251,10 +256,21 @@ void LevelSlotComponent::OnGeneratorSold(Generator& generator) {
     if (builtBuildingDataID == 0 || generator.ID() != builtBuildingDataID) return;
     builtBuildingDataID = 0;
     generatorSlot_.Reset();
+    PlayFx(fxSold);
     ShakeCamera(0.5, 1.f);
     Vibrations::VibrateBuildingSpawnedOrDestroyed();
     AudioManager::PlayWrapperSFX(&AudioWrapper::explosion_01);
     Set();
+}
+
+void LevelSlotComponent::PlayFx(const std::string& path) {
+    auto* fx = Part(path);
+    if (!fx) return;
+    fx->SetActive(true);
+    engine::Ref<engine::GameObject> ref(fx);
+    engine().Tweens().DelayedCall(1.0, [ref] {
+        if (auto* object = ref.Get()) object->SetActive(false);
+    });
 }
 
 void LevelSlotComponent::OnTap() {

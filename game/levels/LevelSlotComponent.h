@@ -35,6 +35,11 @@ public:
     std::string objSelectBuilding = "SelectBuilding";
     std::string priceComponent = "Price";
     std::string doors = "Doors";
+    // Effects: objects switched on for a moment when the plot's building goes up, is upgraded or
+    // comes down.
+    std::string fxUpgrade = "FxUpgrade";
+    std::string fxSold = "FxSold";
+    std::string fxBought = "FxBought";
     std::vector<std::string> showWhenBought;
     std::vector<std::string> showWhenNotBought;
 
@@ -76,7 +81,7 @@ private:
     void ForgetMissingBuilding() const;
     void OnGeneratorBought();
     void OnGeneratorSold(Generator& generator);
-    void PlayBuildingEffects() const;
+    void PlayFx(const std::string& path);
 
     int32_t slotIndex_ = -1;
     const LevelTemplate* levelTemplate_ = nullptr;

@@ -169,7 +169,7 @@ TEST_F(GeneratorRuntimeTest, SellingRemovesTheBuildingObjectAndItsRegistrations)
     EXPECT_FALSE(plot->IsBuild());
     EXPECT_TRUE(plot->IsBought());
     // The plot offers a new building again.
-    EXPECT_TRUE(plot->gameObject().Find("SelectBuilding")->ActiveSelf());
+    EXPECT_TRUE(plot->gameObject().Find("Content/SelectBuilding")->ActiveSelf());
 }
 
 TEST_F(GeneratorRuntimeTest, UpgradingProductionPerCycleSwitchesTheBuildingLook) {

@@ -259,10 +259,10 @@ TEST_F(PlotTest, PriceLabelsFollowTheCoinsAndDisappearOnTheBoughtPlot) {
     Events::OnItemChanged.Raise(100001);
     EXPECT_TRUE(label->visible);
     EXPECT_FALSE(label->affordable);
-    EXPECT_TRUE(plot->gameObject().Find("BuyInactive")->ActiveSelf());
+    EXPECT_TRUE(plot->gameObject().Find("Content/BuyInactive")->ActiveSelf());
     player.inventory.AddItem(100001, 1);
     EXPECT_TRUE(label->affordable);
-    EXPECT_TRUE(plot->gameObject().Find("BuyActive")->ActiveSelf());
+    EXPECT_TRUE(plot->gameObject().Find("Content/BuyActive")->ActiveSelf());
     EXPECT_EQ(label->text, NumberUtils::ToPrice(price));
     TapAt(plot->Position());
     EXPECT_TRUE(plot->IsBought());
@@ -301,7 +301,7 @@ TEST_F(PlotTest, APlotWhoseBuildingRecordIsGoneIsEmptyAndItsTapIsHarmless) {
     game.Frames(2);
     EXPECT_EQ(record->buildingDataID, 0u);
     EXPECT_FALSE(plot->IsBuild());
-    EXPECT_TRUE(plot->gameObject().Find("SelectBuilding")->ActiveSelf());
+    EXPECT_TRUE(plot->gameObject().Find("Content/SelectBuilding")->ActiveSelf());
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+# Runs the desktop game's screenshot mode on a virtual display and checks the picture.
+#   cmake -DXVFB_RUN=... -DARCHIPEL=... -DCHECK=... -DKIND=fresh|scripted -DSOURCE_DIR=... -DWORK_DIR=...
+#         -P RunScreenshot.cmake
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(shot "${WORK_DIR}/shot.png")
+set(args --screenshot "${shot}" --frames 90 --seed 7)
+if(KIND STREQUAL "scripted")
+  # A played game: a scripted first start, money granted, a plot bought, some time passed.
+  list(APPEND args --data-dir "${WORK_DIR}/data"
+       --script "${SOURCE_DIR}/tests/frontend/screenshot/played.txt")
+endif()
+
+execute_process(
+  COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x720x24" "${ARCHIPEL}" ${args}
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err
+  TIMEOUT 240)
+message("${out}")
+message("${err}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "archipel --screenshot ended with ${status}")
+endif()
+if(NOT EXISTS "${shot}")
+  message(FATAL_ERROR "no screenshot was written")
+endif()
+
+execute_process(COMMAND "${CHECK}" "${shot}" --expect-width 1280 --expect-height 720 RESULT_VARIABLE checked)
+if(NOT checked EQUAL 0)
+  message(FATAL_ERROR "the screenshot ${shot} failed its checks")
+endif()
