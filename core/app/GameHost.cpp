@@ -1,5 +1,6 @@
 #include "core/app/GameHost.h"
 
+#include "game/generators/BuildingWindowComponents.h"
 #include "game/generators/GeneratorComponents.h"
 #include "game/stack/StackComponents.h"
 
@@ -67,6 +68,7 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     factory.Register<LevelSlotComponent>();
     RegisterGeneratorComponents(factory);
     RegisterStackComponents(factory);
+    RegisterBuildingWindowComponents(factory);
     factory.Register<UIRewardPopup>();
     RegisterUIComponents(factory);
     RegisterLanguageComponents(factory);

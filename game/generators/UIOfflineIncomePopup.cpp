@@ -116,13 +116,11 @@ void UIOfflineIncomePopup::OnDisable() {
     UIWindow::OnDisable();
 }
 
-nlohmann::ordered_json UIOfflineIncomePopup::Describe() const {
-    nlohmann::ordered_json out = UIWindow::Describe();
+void UIOfflineIncomePopup::DescribeContent(nlohmann::ordered_json& out) const {
     out["amount"] = amount.amount;
     out["minutes"] = minutes;
     out["offlineText"] = OfflineText();
     out["earnedText"] = EarnedText();
-    return out;
 }
 
 }  // namespace archipel

@@ -45,7 +45,7 @@ public:
     void Collect();
     void CollectTwice();
 
-    nlohmann::ordered_json Describe() const override;
+    void DescribeContent(nlohmann::ordered_json& out) const override;
 
 protected:
     void OnEnable() override;

@@ -75,13 +75,22 @@ void LevelSlotComponent::Show(const std::string& path, bool show) const {
     if (auto* part = Part(path)) part->SetActive(show);
 }
 
-void LevelSlotComponent::Awake() {
-    slotIndex_ = 0;
+int32_t LevelSlotComponent::SlotIndex() const {
     if (auto* parent = gameObject().Parent()) {
-        const auto& siblings = parent->Children();
-        for (size_t i = 0; i < siblings.size(); ++i)
-            if (siblings[i].get() == &gameObject()) slotIndex_ = static_cast<int32_t>(i);
+        // The place among the siblings, looked up once the object sits under its parent.
+        if (slotIndex_ < 0 || indexParent_ != parent->InstanceId()) {
+            const auto& siblings = parent->Children();
+            for (size_t i = 0; i < siblings.size(); ++i)
+                if (siblings[i].get() == &gameObject()) slotIndex_ = static_cast<int32_t>(i);
+            indexParent_ = parent->InstanceId();
+        }
+        return slotIndex_;
     }
+    return 0;
+}
+
+void LevelSlotComponent::Awake() {
+    slotIndex_ = -1;
     if (App::Player) levelTemplate_ = App::Player->levels.CurrentLevelTemplate();
     if (auto* price = Part(priceComponent))
         if (auto* label = price->GetComponent<LevelSlotPriceComponent>()) label->Set(this);
@@ -125,11 +134,11 @@ void LevelSlotComponent::OnDestroy() {
 }
 
 LevelSlotData* LevelSlotComponent::SlotData() const {
-    return App::Player ? App::Player->levels.GetLevelSlotData(slotIndex_) : nullptr;
+    return App::Player ? App::Player->levels.GetLevelSlotData(SlotIndex()) : nullptr;
 }
 
 bool LevelSlotComponent::IsBought() const {
-    return App::Player && App::Player->levels.IsSlotBought(slotIndex_);
+    return App::Player && App::Player->levels.IsSlotBought(SlotIndex());
 }
 
 bool LevelSlotComponent::IsBuild() const {
@@ -176,7 +185,7 @@ void LevelSlotComponent::ForgetMissingBuilding() const {
     if (!slot || !slot->IsBuildingAssigned() || GetGenerator()) return;
     Log::Wrn(
         fmt::format("[LevelSlotComponent] Slot {} names building {} that does not exist; the slot is empty",
-                    slotIndex_, slot->buildingDataID));
+                    SlotIndex(), slot->buildingDataID));
     slot->buildingDataID = 0;
     slot->buildingTemplateID = 0;
 }
@@ -298,9 +307,9 @@ void LevelSlotComponent::OnTap() {
     if (!bought) {
         const Price price = App::Player->levels.GetSlotPrice();
         if (!App::Player->inventory.HasEnough(price)) return;
-        if (!App::Player->levels.BuyLevelSlot(slotIndex_, true)) return;
+        if (!App::Player->levels.BuyLevelSlot(SlotIndex(), true)) return;
     }
-    UIBuildingSelectionPopup::selectedSlotIndex = slotIndex_;
+    UIBuildingSelectionPopup::selectedSlotIndex = SlotIndex();
     SetCurrent(this);
     if (auto* windows = WindowManager::Instance()) windows->Open(WindowID::BuildingSelectionPopup);
 }

@@ -50,7 +50,7 @@ public:
     static LevelSlotComponent* Current();
     static void SetCurrent(LevelSlotComponent* slot);
 
-    int32_t SlotIndex() const { return slotIndex_; }
+    int32_t SlotIndex() const;
     ::archipel::Biome Biome() const { return biome; }
     bool IsBuild() const;
     bool IsBought() const;
@@ -83,7 +83,8 @@ private:
     void OnGeneratorSold(Generator& generator);
     void PlayFx(const std::string& path);
 
-    int32_t slotIndex_ = -1;
+    mutable int32_t slotIndex_ = -1;
+    mutable uint64_t indexParent_ = 0;
     const LevelTemplate* levelTemplate_ = nullptr;
     engine::Ref<GeneratorSlot> generatorSlot_;
     Subscriptions subscriptions_;

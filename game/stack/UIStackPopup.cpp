@@ -172,13 +172,11 @@ void UIStackPopup::OnDisable() {
     UIWindow::OnDisable();
 }
 
-nlohmann::ordered_json UIStackPopup::Describe() const {
-    nlohmann::ordered_json out = UIWindow::Describe();
+void UIStackPopup::DescribeContent(nlohmann::ordered_json& out) const {
     out["capacityText"] = capacityText;
     auto list = nlohmann::ordered_json::array();
     for (const auto& slot : slots) list.push_back(slot->Describe());
     out["stock"] = std::move(list);
-    return out;
 }
 
 }  // namespace archipel

@@ -41,7 +41,7 @@ public:
     static bool IsUpgradeAllowed();
 
     // The window with its capacity text and stock list.
-    nlohmann::ordered_json Describe() const override;
+    void DescribeContent(nlohmann::ordered_json& out) const override;
 
 protected:
     void OnEnable() override;

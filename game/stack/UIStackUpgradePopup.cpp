@@ -60,11 +60,9 @@ void UIStackUpgradePopup::OnDisable() {
     UIWindow::OnDisable();
 }
 
-nlohmann::ordered_json UIStackUpgradePopup::Describe() const {
-    nlohmann::ordered_json out = UIWindow::Describe();
+void UIStackUpgradePopup::DescribeContent(nlohmann::ordered_json& out) const {
     out["capacityText"] = capacityText;
     out["priceText"] = priceText;
-    return out;
 }
 
 }  // namespace archipel

@@ -24,7 +24,7 @@ public:
     // Upgrades, paying; closes the window when it worked.
     bool OnClickUpgrade();
 
-    nlohmann::ordered_json Describe() const override;
+    void DescribeContent(nlohmann::ordered_json& out) const override;
 
 protected:
     void OnEnable() override;

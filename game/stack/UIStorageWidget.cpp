@@ -102,13 +102,11 @@ void UIStorageWidget::OnDestroy() {
     UIWindow::OnDestroy();
 }
 
-nlohmann::ordered_json UIStorageWidget::Describe() const {
-    nlohmann::ordered_json out = UIWindow::Describe();
+void UIStorageWidget::DescribeContent(nlohmann::ordered_json& out) const {
     out["slider"] = slider;
     out["text"] = text;
     out["fillColor"] = fmt::format("#{:08X}", fillColor);
     out["full"] = fullMarkerShown;
-    return out;
 }
 
 }  // namespace archipel

@@ -37,7 +37,7 @@ public:
     // The colour between `from` (t = 0) and `to` (t = 1), channel by channel.
     static uint32_t LerpColor(uint32_t from, uint32_t to, float t);
 
-    nlohmann::ordered_json Describe() const override;
+    void DescribeContent(nlohmann::ordered_json& out) const override;
     void Load(const nlohmann::json& fields) override;
 
 protected:

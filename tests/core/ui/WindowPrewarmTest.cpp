@@ -89,6 +89,11 @@ TEST(ShippedWindows, EveryWindowRegistersOnceAndOpensAndCloses) {
             EXPECT_TRUE(manager->Open(id)) << WindowIDText(id);
         }
         game.Frames(30);
+        // Windows about one building close again when there is none to show.
+        if (id == ID::BuildingPopup || id == ID::NewBuildingInfoPopup) {
+            EXPECT_FALSE(manager->IsOpened(id)) << WindowIDText(id);
+            continue;
+        }
         EXPECT_TRUE(window->Interactable()) << WindowIDText(id);
         manager->Close(id, true);
         game.Frames(30);

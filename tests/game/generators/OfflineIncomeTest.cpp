@@ -135,7 +135,7 @@ TEST_F(OfflineIncomeTest, TheWindowSaysHowLongAndHowMuch) {
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(Income().lastTimeOnlineTimestamp, Now()) << "the time away is consumed";
 
-    const auto described = popup->Describe();
+    const auto described = popup->Describe()["content"];
     EXPECT_EQ(described["amount"], 950);
     EXPECT_EQ(described["earnedText"], "YOU EARNED 950 GOLD WHILE AWAY.");
 }

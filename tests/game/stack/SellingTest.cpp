@@ -137,7 +137,7 @@ TEST_F(StorageWindow, ListsEveryStoredGoodAndTheCapacity) {
     EXPECT_EQ(Listed(), (std::vector<uint64_t>{kWood, kStone}));
     EXPECT_EQ(popup.capacityText, "Storage: 7/20");
 
-    const auto described = popup.Describe();
+    const auto described = popup.Describe()["content"];
     EXPECT_EQ(described["capacityText"], "Storage: 7/20");
     ASSERT_EQ(described["stock"].size(), 2u);
     const auto& wood = described["stock"][0];
@@ -148,7 +148,7 @@ TEST_F(StorageWindow, ListsEveryStoredGoodAndTheCapacity) {
     EXPECT_EQ(wood["n"], 1);
     EXPECT_EQ(wood["sellText"], "SELL: 1/4");
     EXPECT_EQ(wood["getText"].get<std::string>().substr(0, 8), "to get: ");
-    EXPECT_EQ(described["buttons"].size(), 4u);
+    EXPECT_EQ(popup.Describe()["buttons"].size(), 4u);
 }
 
 TEST_F(StorageWindow, TheConsoleSellsByIdOrNameAnAmountTheChosenShareOrAll) {

@@ -36,7 +36,7 @@ TEST_F(StorageWidgets, TheTopBarCounterFollowsTheStorage) {
     Stack().Upgrade(false);
     EXPECT_EQ(widget.text, "20/30");
     EXPECT_FALSE(widget.fullMarkerShown);
-    EXPECT_EQ(widget.Describe()["text"], "20/30");
+    EXPECT_EQ(widget.Describe()["content"]["text"], "20/30");
 }
 
 TEST(StorageWidgetColour, BlendsChannelByChannel) {
