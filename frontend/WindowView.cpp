@@ -34,9 +34,14 @@ bool IsHeaderKey(const std::string& key) {
 
 // Ids and pictures mean nothing to a player: kept for the console, not drawn.
 bool IsQuietKey(const std::string& key) {
-    static const char* const kQuiet[] = {"id",    "ID",      "templateID", "icon",   "picture",
-                                         "frame", "sprite",  "name",       "object", "labelColor",
-                                         "color", "shaking", nullptr};
+    // Ids, pictures and the machine side of window models (button states, sliders, record ids)
+    // that the console shows but a player does not read.
+    static const char* const kQuiet[] = {
+        "id",        "ID",        "templateID", "icon",         "picture",       "frame",
+        "sprite",    "name",      "object",     "labelColor",   "color",         "shaking",
+        "generator", "template",  "layout",     "wheelPlaying", "storageSlider", "beltSlider",
+        "full",      "sell",      "motivate",   "pause",        "quickUpgrades", "upgrade",
+        "figure",    "motivated", "paused",     "producing",    "requirement",   nullptr};
     for (const char* const* k = kQuiet; *k; ++k)
         if (key == *k) return true;
     return false;

@@ -210,7 +210,13 @@ OrderedJson UIBuildingStatSlot::Describe() const {
     out["level"] = txtLevel.text;
     out["value"] = txtValue.text;
     out["requirement"] = txtRequirement.Describe();
-    if (auto* button = btnUpgrade.Get()) out["upgrade"] = button->Describe();
+    if (auto* button = btnUpgrade.Get()) {
+        out["upgrade"] = button->Describe();
+        // The row's own button, for a front-end that draws it inside the row.
+        out["buttons"] = OrderedJson::array({OrderedJson{{"name", "upgrade" + FigureName()},
+                                                         {"label", button->txtValue.text},
+                                                         {"enabled", button->interactable}}});
+    }
     return out;
 }
 

@@ -41,7 +41,9 @@ TEST(WorldPicture, ShowsEveryLookOfTheIslandInOrder) {
 TEST(WorldPicture, StorageGaugeFollowsTheStoredGoods) {
     TestGame game;
     auto gauge = [&game] {
-        const auto marks = WorldPicture::Capture(game.Engine()).OfKind("storageFill");
+        // The marks point into the picture: keep it while they are read.
+        const auto picture = WorldPicture::Capture(game.Engine());
+        const auto marks = picture.OfKind("storageFill");
         return marks.empty() ? WorldMark{} : *marks.front();
     };
     const WorldMark empty = gauge();
