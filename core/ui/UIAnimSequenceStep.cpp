@@ -69,17 +69,8 @@ UIAnimSequenceStep UIAnimSequenceStep::Read(const nlohmann::json& doc) {
             throw engine::ContentError(std::string("SequenceType: ") + e.what());
         }
     }
-    auto path = [&](const char* key, std::string& out) {
-        auto it = doc.find(key);
-        if (it == doc.end()) return;
-        try {
-            out = UIFields::ReadPath(*it);
-        } catch (const engine::ContentError& e) {
-            throw engine::ContentError(std::string(key) + ": " + e.what());
-        }
-    };
-    path("TargetObject", step.targetPath);
-    path("MoveTarget", step.moveTargetPath);
+    UIFields::ReadPath(doc, "TargetObject", step.targetPath);
+    UIFields::ReadPath(doc, "MoveTarget", step.moveTargetPath);
     UIEnumText::ReadField(doc, "Flow", step.Flow, kFlowTypeNames, "a flow");
     UIEnumText::ReadField(doc, "MotionType", step.MotionType, kMotionTypeNames, "a motion type");
     UIEnumText::ReadField(doc, "FlyTarget", step.FlyTarget, kFlyDirectionNames, "a fly direction");

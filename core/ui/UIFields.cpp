@@ -1,5 +1,7 @@
 #include "core/ui/UIFields.h"
 
+#include "core/app/Log.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -25,6 +27,24 @@ std::string UIFields::ReadPath(const nlohmann::json& value) {
     if (value.is_null()) return {};
     if (!value.is_string()) throw engine::ContentError("expected the path of a scene object as a text");
     return value.get<std::string>();
+}
+
+void UIFields::ReadPath(const nlohmann::json& fields, const char* key, std::string& out) {
+    auto it = fields.find(key);
+    if (it == fields.end()) return;
+    try {
+        out = ReadPath(*it);
+    } catch (const engine::ContentError& e) {
+        throw engine::ContentError(std::string(key) + ": " + e.what());
+    }
+}
+
+engine::GameObject* UIFields::Resolve(const engine::Component& from, std::string_view path,
+                                      const char* what) {
+    if (path.empty()) return nullptr;
+    auto* object = Resolve(from, path);
+    if (!object) Log::Err(from.TypeName() + ": no scene object '" + std::string(path) + "' for " + what);
+    return object;
 }
 
 engine::GameObject* UIFields::Resolve(const engine::Component& from, std::string_view path) {

@@ -16,15 +16,7 @@ constexpr const char* kKeys[4] = {"btnUpgrades", "btnQuests", "btnResearch", "bt
 
 void UIMainMenu::Load(const nlohmann::json& fields) {
     UIWindow::Load(fields);
-    for (int i = 0; i < 4; ++i) {
-        auto it = fields.find(kKeys[i]);
-        if (it == fields.end()) continue;
-        try {
-            paths_[i] = UIFields::ReadPath(*it);
-        } catch (const engine::ContentError& e) {
-            throw engine::ContentError(std::string(kKeys[i]) + ": " + e.what());
-        }
-    }
+    for (int i = 0; i < 4; ++i) UIFields::ReadPath(fields, kKeys[i], paths_[i]);
 }
 
 void UIMainMenu::Awake() {

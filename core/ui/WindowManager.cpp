@@ -49,19 +49,10 @@ WindowManager* WindowManager::Instance() {
 }
 
 void WindowManager::Load(const nlohmann::json& fields) {
-    auto read = [&](const char* key, std::string& out) {
-        if (auto it = fields.find(key); it != fields.end()) {
-            try {
-                out = UIFields::ReadPath(*it);
-            } catch (const engine::ContentError& e) {
-                throw engine::ContentError(std::string(key) + ": " + e.what());
-            }
-        }
-    };
-    read("parent", parentPath_);
-    read("canvasGroup", canvasGroupPath_);
-    read("mainCanvas", mainCanvasPath_);
-    read("popupBG", popupBGPath_);
+    UIFields::ReadPath(fields, "parent", parentPath_);
+    UIFields::ReadPath(fields, "canvasGroup", canvasGroupPath_);
+    UIFields::ReadPath(fields, "mainCanvas", mainCanvasPath_);
+    UIFields::ReadPath(fields, "popupBG", popupBGPath_);
 }
 
 void WindowManager::Awake() {

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TransformTweens.h"
 #include "engine/TweenEngine.h"
 
 namespace archipel {
@@ -27,12 +28,8 @@ void BuildingClaimAnimation::Play(int index) {
         transform().localScale = restScale_;
         engine::Ref<BuildingClaimAnimation> self(this);
         auto& tweens = engine().Tweens();
-        auto punch = tweens
-                         .Punch([self] { return self ? self->transform().localScale : engine::Vec3{}; },
-                                [self](engine::Vec3 v) {
-                                    if (self) self->transform().localScale = v;
-                                },
-                                engine::Vec3{force, force, force}, jumpUpDuration, 10, 1.f)
+        auto punch = engine::PunchLocalScale(tweens, gameObject(), engine::Vec3{force, force, force},
+                                             jumpUpDuration, 10, 1.f)
                          .SetEase(jumpUpEase);
         sequence_ = tweens.Sequence();
         sequence_.Append(punch).SetAutoKill(false).SetLink(InstanceId());

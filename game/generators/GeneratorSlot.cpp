@@ -15,6 +15,7 @@
 #include "core/save/Player.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
+#include "engine/TransformTweens.h"
 #include "engine/TweenEngine.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraShake.h"
@@ -145,13 +146,7 @@ void GeneratorSlot::OnBuildingBuild(Generator& data, const GeneratorConfig& conf
     authoredScale_ = transform().localScale;
     transform().localScale = {0.f, 0.f, 0.f};
     engine::Ref<GeneratorSlot> self(this);
-    engine()
-        .Tweens()
-        .Scale([self] { return self ? self->transform().localScale : engine::Vec3{}; },
-               [self](engine::Vec3 v) {
-                   if (self) self->transform().localScale = v;
-               },
-               authoredScale_, 0.2)
+    engine::TweenLocalScale(engine().Tweens(), gameObject(), authoredScale_, 0.2)
         .SetEase(engine::Ease::OutBack)
         .SetLink(InstanceId());
     if (GM::Camera)

@@ -11,11 +11,7 @@
 namespace archipel {
 
 void InfoBox::Load(const nlohmann::json& fields) {
-    try {
-        if (auto it = fields.find("content"); it != fields.end()) contentPath_ = UIFields::ReadPath(*it);
-    } catch (const engine::ContentError& e) {
-        throw engine::ContentError(std::string("content: ") + e.what());
-    }
+    UIFields::ReadPath(fields, "content", contentPath_);
 }
 
 void InfoBox::Awake() {

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Gestures.h"
 #include "engine/Physics.h"
+#include "engine/TransformTweens.h"
 #include "engine/TweenEngine.h"
 #include "game/camera/CameraView.h"
 #include "game/generators/GeneratorsManager.h"
@@ -184,13 +185,7 @@ void UIHoldProgressWidget::OnEnded() {
 void TouchAnimation::ScaleTo(float to) {
     engine().Tweens().Kill(InstanceId());
     engine::Ref<TouchAnimation> self(this);
-    engine()
-        .Tweens()
-        .Scale([self] { return self ? self->transform().localScale : engine::Vec3{}; },
-               [self](engine::Vec3 v) {
-                   if (self) self->transform().localScale = v;
-               },
-               to, 0.2)
+    engine::TweenLocalScale(engine().Tweens(), gameObject(), engine::Vec3{to, to, to}, 0.2)
         .SetEase(engine::Ease::OutBack)
         .SetLink(InstanceId());
 }
@@ -207,13 +202,7 @@ void TouchAnimation::OnClick() {
     engine().Tweens().Kill(InstanceId());
     transform().localScale = {1.f, 1.f, 1.f};
     engine::Ref<TouchAnimation> self(this);
-    engine()
-        .Tweens()
-        .Punch([self] { return self ? self->transform().localScale : engine::Vec3{}; },
-               [self](engine::Vec3 v) {
-                   if (self) self->transform().localScale = v;
-               },
-               engine::Vec3{0.1f, 0.1f, 0.1f}, 0.4, 10, 1.f)
+    engine::PunchLocalScale(engine().Tweens(), gameObject(), engine::Vec3{0.1f, 0.1f, 0.1f}, 0.4, 10, 1.f)
         .SetEase(engine::Ease::OutQuad)
         .SetLink(InstanceId());
 }

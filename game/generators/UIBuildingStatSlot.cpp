@@ -9,13 +9,13 @@
 #include "core/app/Log.h"
 #include "core/common/NumberUtils.h"
 #include "core/language/Lang.h"
+#include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
 #include "core/ui/MButton.h"
 #include "core/ui/UIParts.h"
 #include "core/ui/UIWindow.h"
 #include "engine/Engine.h"
 #include "engine/TweenEngine.h"
-#include "game/generators/BuildingText.h"
 
 namespace archipel {
 
@@ -134,7 +134,7 @@ void UIBuildingStatSlot::Refresh(bool displayChanges) {
     }
     txtTitle.text = Lang::GetText(stat->Title());
     imgIcon.sprite = stat->Icon();
-    txtLevel.text = BuildingText::Format("Lvl {0}", stat->level);
+    txtLevel.text = LanguageExtensions::Format("Lvl {0}", stat->level);
 
     const double value = stat->Value();
     const double change = value - lastValue_;
@@ -147,7 +147,7 @@ void UIBuildingStatSlot::Refresh(bool displayChanges) {
     }
 
     RefreshButton();
-    txtRequirement.text = BuildingText::Format("Required Level {0}", stat->RequiredPlayerLevel());
+    txtRequirement.text = LanguageExtensions::Format("Required Level {0}", stat->RequiredPlayerLevel());
     txtRequirement.visible = DisplayedPlayerLevel() < stat->RequiredPlayerLevel();
     lastValue_ = value;
     hasLastValue_ = true;

@@ -10,11 +10,7 @@
 namespace archipel {
 
 void UIWorldSpaceIcon::Load(const nlohmann::json& fields) {
-    try {
-        if (auto it = fields.find("content"); it != fields.end()) contentPath_ = UIFields::ReadPath(*it);
-    } catch (const engine::ContentError& e) {
-        throw engine::ContentError(std::string("content: ") + e.what());
-    }
+    UIFields::ReadPath(fields, "content", contentPath_);
     height = fields.value("height", height);
     animDuration = fields.value("animDuration", animDuration);
     isEnabled = fields.value("enabled", isEnabled);

@@ -8,6 +8,7 @@
 #include "core/app/Events.h"
 #include "core/save/Player.h"
 #include "engine/Engine.h"
+#include "engine/TransformTweens.h"
 #include "engine/TweenEngine.h"
 #include "game/generators/Generator.h"
 #include "game/generators/GeneratorsManager.h"
@@ -121,20 +122,10 @@ void WorkerController::OnSpawn(const engine::Vec3& startPosition, const engine::
     transform().localScale = {0.f, 0.f, 0.f};
     engine::Ref<WorkerController> self(this);
     auto& tweens = engine().Tweens();
-    tweens
-        .Scale([self] { return self ? self->transform().localScale : engine::Vec3{}; },
-               [self](engine::Vec3 v) {
-                   if (self) self->transform().localScale = v;
-               },
-               1.f, 0.5)
+    engine::TweenLocalScale(tweens, gameObject(), engine::Vec3{1.f, 1.f, 1.f}, 0.5)
         .SetEase(engine::Ease::OutBack)
         .SetLink(InstanceId());
-    tweens
-        .Move([self] { return self ? self->transform().Position() : engine::Vec3{}; },
-              [self](engine::Vec3 v) {
-                  if (self) self->transform().SetPosition(v);
-              },
-              finalPosition, 0.5)
+    engine::TweenPosition(tweens, gameObject(), finalPosition, 0.5)
         .SetEase(engine::Ease::InOutQuint)
         .SetLink(InstanceId())
         .OnComplete([self] {
@@ -192,20 +183,10 @@ void WorkerController::OnArrivedAtHome() {
     phase_ = Phase::Disappearing;
     engine::Ref<WorkerController> self(this);
     auto& tweens = engine().Tweens();
-    tweens
-        .Scale([self] { return self ? self->transform().localScale : engine::Vec3{}; },
-               [self](engine::Vec3 v) {
-                   if (self) self->transform().localScale = v;
-               },
-               0.f, 0.5)
+    engine::TweenLocalScale(tweens, gameObject(), engine::Vec3{0.f, 0.f, 0.f}, 0.5)
         .SetEase(engine::Ease::InBack)
         .SetLink(InstanceId());
-    tweens
-        .Move([self] { return self ? self->transform().Position() : engine::Vec3{}; },
-              [self](engine::Vec3 v) {
-                  if (self) self->transform().SetPosition(v);
-              },
-              startingPosition, 0.5)
+    engine::TweenPosition(tweens, gameObject(), startingPosition, 0.5)
         .SetEase(engine::Ease::InOutQuint)
         .SetLink(InstanceId())
         .OnComplete([self] {

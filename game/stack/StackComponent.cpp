@@ -28,18 +28,9 @@
 namespace archipel {
 
 void StackComponent::Load(const nlohmann::json& fields) {
-    auto read = [&](const char* key, std::string& out) {
-        auto it = fields.find(key);
-        if (it == fields.end()) return;
-        try {
-            out = UIFields::ReadPath(*it);
-        } catch (const engine::ContentError& e) {
-            throw engine::ContentError(std::string(key) + ": " + e.what());
-        }
-    };
-    read("doors", doorsPath_);
-    read("fullStackWarning", warningPath_);
-    read("boxesParent", boxesParentPath_);
+    UIFields::ReadPath(fields, "doors", doorsPath_);
+    UIFields::ReadPath(fields, "fullStackWarning", warningPath_);
+    UIFields::ReadPath(fields, "boxesParent", boxesParentPath_);
     if (auto it = fields.find("boxes"); it != fields.end()) {
         if (!it->is_array()) throw engine::ContentError("boxes: expected an array of object paths");
         boxPaths_.clear();
@@ -52,23 +43,17 @@ void StackComponent::Load(const nlohmann::json& fields) {
 }
 
 void StackComponent::Awake() {
-    auto resolve = [&](const std::string& path, const char* what) -> engine::GameObject* {
-        if (path.empty()) return nullptr;
-        auto* object = UIFields::Resolve(*this, path);
-        if (!object) Log::Err(fmt::format("StackComponent: no scene object '{}' for {}", path, what));
-        return object;
-    };
-    if (auto* object = resolve(doorsPath_, "doors")) doors = object;
-    if (auto* object = resolve(warningPath_, "fullStackWarning")) {
+    if (auto* object = UIFields::Resolve(*this, doorsPath_, "doors")) doors = object;
+    if (auto* object = UIFields::Resolve(*this, warningPath_, "fullStackWarning")) {
         fullStackWarning = object->GetComponent<UIWorldSpaceIcon>();
         if (!fullStackWarning)
             Log::Err(fmt::format("StackComponent: '{}' has no UIWorldSpaceIcon for fullStackWarning",
                                  warningPath_));
     }
-    if (auto* object = resolve(boxesParentPath_, "boxesParent")) boxesParent = object;
+    if (auto* object = UIFields::Resolve(*this, boxesParentPath_, "boxesParent")) boxesParent = object;
     if (!boxPaths_.empty()) {
         boxes.clear();
-        for (const auto& path : boxPaths_) boxes.emplace_back(resolve(path, "a box"));
+        for (const auto& path : boxPaths_) boxes.emplace_back(UIFields::Resolve(*this, path, "a box"));
     }
 
     // Short of coins, the player is sent to the storage to sell goods.

@@ -13,27 +13,13 @@
 namespace archipel {
 
 void StackIndicator::Load(const nlohmann::json& fields) {
-    auto read = [&](const char* key, std::string& out) {
-        auto it = fields.find(key);
-        if (it == fields.end()) return;
-        try {
-            out = UIFields::ReadPath(*it);
-        } catch (const engine::ContentError& e) {
-            throw engine::ContentError(std::string(key) + ": " + e.what());
-        }
-    };
-    read("objContent", contentPath_);
-    read("exclemationMark", markPath_);
+    UIFields::ReadPath(fields, "objContent", contentPath_);
+    UIFields::ReadPath(fields, "exclemationMark", markPath_);
 }
 
 void StackIndicator::Awake() {
-    auto resolve = [&](const std::string& path, engine::Ref<engine::GameObject>& out) {
-        if (path.empty()) return;
-        out = UIFields::Resolve(*this, path);
-        if (!out) Log::Err("StackIndicator: no scene object '" + path + "'");
-    };
-    resolve(contentPath_, objContent);
-    resolve(markPath_, exclemationMark);
+    objContent = UIFields::Resolve(*this, contentPath_, "objContent");
+    exclemationMark = UIFields::Resolve(*this, markPath_, "exclemationMark");
 }
 
 void StackIndicator::OnEnable() {

@@ -11,9 +11,9 @@
 #include "core/items/ItemDatabase.h"
 #include "core/items/ItemIconsConfig.h"
 #include "core/language/Lang.h"
+#include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
 #include "game/stack/StackData.h"
-#include "game/stack/StackText.h"
 
 namespace archipel {
 
@@ -57,15 +57,15 @@ std::string UIInventorySlot::Icon() const {
 }
 
 std::string UIInventorySlot::SellText() const {
-    return StackText::Format("SELL: {0}/{1}", NumberUtils::ToPrice(SellAmount()),
-                             NumberUtils::ToPrice(HeldAmount()));
+    return LanguageExtensions::Format("SELL: {0}/{1}", NumberUtils::ToPrice(SellAmount()),
+                                      NumberUtils::ToPrice(HeldAmount()));
 }
 
 std::string UIInventorySlot::GetText() const {
     const auto* registry = MasterConfig::Current();
     const auto* icons = registry ? registry->Get<ItemIconsConfig>() : nullptr;
     const std::string icon = icons ? icons->GetIconText(StackData::SoftCurrencyID()) : std::string();
-    return StackText::Format("to get: {0}{1}", icon, NumberUtils::ToPrice(SellValue()));
+    return LanguageExtensions::Format("to get: {0}{1}", icon, NumberUtils::ToPrice(SellValue()));
 }
 
 bool UIInventorySlot::Sell() {

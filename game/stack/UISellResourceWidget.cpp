@@ -19,29 +19,15 @@
 namespace archipel {
 
 void UISellResourceWidget::Load(const nlohmann::json& fields) {
-    auto read = [&](const char* key, std::string& out) {
-        auto it = fields.find(key);
-        if (it == fields.end()) return;
-        try {
-            out = UIFields::ReadPath(*it);
-        } catch (const engine::ContentError& e) {
-            throw engine::ContentError(std::string(key) + ": " + e.what());
-        }
-    };
-    read("noItemContent", noItemPath_);
-    read("sliderObject", sliderPath_);
-    read("buttons", buttonsPath_);
+    UIFields::ReadPath(fields, "noItemContent", noItemPath_);
+    UIFields::ReadPath(fields, "sliderObject", sliderPath_);
+    UIFields::ReadPath(fields, "buttons", buttonsPath_);
 }
 
 void UISellResourceWidget::Awake() {
-    auto resolve = [&](const std::string& path, engine::Ref<engine::GameObject>& out) {
-        if (path.empty()) return;
-        out = UIFields::Resolve(*this, path);
-        if (!out) Log::Err("UISellResourceWidget: no scene object '" + path + "'");
-    };
-    resolve(noItemPath_, noItemContent);
-    resolve(sliderPath_, sliderObject);
-    resolve(buttonsPath_, buttons);
+    noItemContent = UIFields::Resolve(*this, noItemPath_, "noItemContent");
+    sliderObject = UIFields::Resolve(*this, sliderPath_, "sliderObject");
+    buttons = UIFields::Resolve(*this, buttonsPath_, "buttons");
     ShowContent();
 }
 

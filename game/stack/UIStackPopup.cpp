@@ -13,12 +13,12 @@
 #include "core/configs/MasterConfig.h"
 #include "core/items/Inventory.h"
 #include "core/items/ItemConfig.h"
+#include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "engine/TweenEngine.h"
 #include "game/stack/StackData.h"
-#include "game/stack/StackText.h"
 
 namespace archipel {
 
@@ -137,8 +137,8 @@ void UIStackPopup::RefreshCapacity() {
     }
     const auto& inventory = App::Player->inventory;
     capacityText =
-        StackText::Format("storage_capacity", NumberUtils::ToPrice(StackData::ItemsCount(inventory)),
-                          NumberUtils::ToPrice(inventory.stackData->capacity));
+        LanguageExtensions::Format("storage_capacity", NumberUtils::ToPrice(StackData::ItemsCount(inventory)),
+                                   NumberUtils::ToPrice(inventory.stackData->capacity));
 }
 
 void UIStackPopup::OnEnable() {

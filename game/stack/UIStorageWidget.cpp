@@ -33,13 +33,7 @@ void UIStorageWidget::Load(const nlohmann::json& fields) {
     readColor("emptyColor", emptyColor);
     readColor("fullColor", fullColor);
     fillColor = emptyColor;
-    if (auto it = fields.find("fullMarker"); it != fields.end()) {
-        try {
-            fullMarkerPath_ = UIFields::ReadPath(*it);
-        } catch (const engine::ContentError& e) {
-            throw engine::ContentError(std::string("fullMarker: ") + e.what());
-        }
-    }
+    UIFields::ReadPath(fields, "fullMarker", fullMarkerPath_);
 }
 
 void UIStorageWidget::Awake() {

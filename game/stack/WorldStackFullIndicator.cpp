@@ -14,13 +14,7 @@
 namespace archipel {
 
 void WorldStackFullIndicator::Load(const nlohmann::json& fields) {
-    if (auto it = fields.find("icon"); it != fields.end()) {
-        try {
-            iconPath_ = UIFields::ReadPath(*it);
-        } catch (const engine::ContentError& e) {
-            throw engine::ContentError(std::string("icon: ") + e.what());
-        }
-    }
+    UIFields::ReadPath(fields, "icon", iconPath_);
 }
 
 void WorldStackFullIndicator::Awake() {

@@ -1,6 +1,7 @@
 // Tweens of the tween engine: values over time, delays, loops, game and real time, ending, handles,
 // links, and callbacks that change the engine while it updates.
 
+#include "engine/TransformTweens.h"
 #include "engine/TweenEngine.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace archipel::engine {
@@ -637,6 +639,39 @@ TEST_F(TweenTest, ReservedCapacityServesRepeatedWaves) {
         for (int i = 0; i < 200; ++i) ASSERT_EQ(values[i], static_cast<float>(i)) << wave;
         for (int i = 0; i < 150; ++i) ASSERT_EQ(values[200 + i], static_cast<float>(i)) << wave;
     }
+}
+
+}  // namespace
+}  // namespace archipel::engine
+
+namespace archipel::engine {
+namespace {
+
+TEST(TransformTweens, MoveAndScaleTheObjectAndStopMatteringOnceItIsGone) {
+    Engine engine;
+    auto& crate = engine.CreateObject("Crate");
+    auto& parent = engine.CreateObject("Cart");
+    parent.transform().localScale = {2, 2, 2};
+    parent.transform().localPosition = {1, 0, 1};
+    auto& lid = engine.CreateObject("Lid", &parent);
+    TweenPosition(engine.Tweens(), lid, {4, 0, 2}, 1.0);
+    TweenLocalScale(engine.Tweens(), crate, {2, 2, 2}, 1.0);
+    engine.Advance(0.5);
+    EXPECT_GT(crate.transform().localScale.x, 1.f);
+    EXPECT_LT(crate.transform().localScale.x, 2.f);
+    engine.Advance(0.6);
+    EXPECT_EQ(crate.transform().localScale, (Vec3{2, 2, 2}));
+    // The world position is reached under a scaled, moved parent.
+    EXPECT_NEAR(lid.transform().Position().x, 4.f, 1e-4);
+    EXPECT_NEAR(lid.transform().Position().z, 2.f, 1e-4);
+
+    auto& gone = engine.CreateObject("Gone");
+    PunchLocalScale(engine.Tweens(), gone, {0.5f, 0.5f, 0.5f}, 1.0);
+    engine.Destroy(gone);
+    engine.FlushDestroyed();
+    // The tween outlives its object harmlessly (the sanitizer build would catch a stale write).
+    engine.Advance(1.2);
+    EXPECT_FALSE(engine.FindObject("Gone"));
 }
 
 }  // namespace
