@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/Text.h"
+
 namespace archipel::engine {
 namespace {
 
@@ -132,18 +134,6 @@ float EvaluateInside(Ease ease, float t) {
                             : (1.f + OutBounce(2.f * t - 1.f)) * 0.5f;
     }
     return t;
-}
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
 }
 
 }  // namespace

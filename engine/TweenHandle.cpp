@@ -1,21 +1,12 @@
 #include "engine/TweenHandle.h"
 
+#include "engine/Text.h"
 #include "engine/TweenWorld.h"
 
 namespace archipel::engine {
 namespace {
 constexpr std::string_view kLoopTypeNames[] = {"Restart", "Yoyo"};
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) {
-            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 }  // namespace
 
 std::string_view LoopTypeName(LoopType type) {

@@ -36,14 +36,14 @@ SaveManager* App::SaveManager = nullptr;
 std::unique_ptr<Player> App::Player;
 
 namespace {
-const bool registered = [] {
+const bool appRegistered = [] {
     engine::Engine::AddStaticReset(&App::ResetStatic);
     return true;
 }();
 }  // namespace
 
 void App::ResetStatic() {
-    (void)registered;
+    (void)appRegistered;
     gameStartedTimestamp = 0;
     Configs = nullptr;
     balance = nullptr;

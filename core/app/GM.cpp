@@ -11,14 +11,14 @@
 namespace archipel {
 
 namespace {
-const bool registered = [] {
+const bool gMRegistered = [] {
     engine::Engine::AddStaticReset(&GM::ResetStatic);
     return true;
 }();
 }  // namespace
 
 void GM::ResetStatic() {
-    (void)registered;
+    (void)gMRegistered;
     Camera = nullptr;
     buildingMode_ = BuildingMode::Default;
 }

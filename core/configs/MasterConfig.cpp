@@ -14,7 +14,7 @@ namespace archipel {
 namespace {
 MasterConfig* g_current = nullptr;
 
-const bool registered = [] {
+const bool masterConfigRegistered = [] {
     engine::Engine::AddStaticReset([] {
         g_current = nullptr;
         MasterConfig::fetchCompleted = false;
@@ -34,7 +34,7 @@ MasterConfig::~MasterConfig() {
 }
 
 MasterConfig* MasterConfig::Current() {
-    (void)registered;
+    (void)masterConfigRegistered;
     return g_current;
 }
 

@@ -7,7 +7,7 @@ namespace archipel {
 
 namespace {
 // How an entry appears in the event journal.
-[[maybe_unused]] const bool describedInJournal = [] {
+[[maybe_unused]] const bool itemDescribedInJournal = [] {
     EventArgDescriber<Item>::describe = [](const Item& item) {
         return nlohmann::json{{"configID", item.configID}, {"amount", item.amount}};
     };

@@ -9,7 +9,7 @@ namespace archipel {
 
 namespace {
 // How an amount appears in the event journal.
-[[maybe_unused]] const bool describedInJournal = [] {
+[[maybe_unused]] const bool itemAmountDescribedInJournal = [] {
     EventArgDescriber<ItemAmount>::describe = [](const ItemAmount& item) {
         return nlohmann::json{{"itemID", item.itemID}, {"amount", item.amount}};
     };

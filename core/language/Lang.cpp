@@ -18,7 +18,7 @@ namespace archipel {
 
 namespace {
 
-const bool registered = [] {
+const bool langRegistered = [] {
     engine::Engine::AddStaticReset(&Lang::ResetStatic);
     return true;
 }();
@@ -50,7 +50,7 @@ Lang::Lang() = default;
 Lang::~Lang() = default;
 
 void Lang::ResetStatic() {
-    (void)registered;
+    (void)langRegistered;
     tpl = nullptr;
     allTemplates.clear();
     defaultTpl = nullptr;

@@ -20,14 +20,14 @@ bool IsBlank(const std::string& text) {
     return true;
 }
 
-const bool registered = [] {
+const bool saveManagerRegistered = [] {
     engine::Engine::AddStaticReset([] { SaveManager::isClearingData = false; });
     return true;
 }();
 }  // namespace
 
 std::filesystem::path SaveManager::PATH() {
-    (void)registered;
+    (void)saveManagerRegistered;
     return engine::Engine::Current().DataFolder() / kFileName;
 }
 

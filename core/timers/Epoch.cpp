@@ -23,14 +23,14 @@ int32_t ClampDuration(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, 0, Epoch::kMaxDuration));
 }
 
-const bool registered = [] {
+const bool epochRegistered = [] {
     engine::Engine::AddStaticReset([] { Epoch::ResetCache(); });
     return true;
 }();
 }  // namespace
 
 void Epoch::ResetCache() {
-    (void)registered;
+    (void)epochRegistered;
     cachedTimestamp = 0;
     lastRealTime = -1.0;
     cachedGlobalResetTimestamp = 0;

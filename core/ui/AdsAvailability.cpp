@@ -7,14 +7,14 @@ namespace archipel {
 
 namespace {
 // A new run starts without the previous run's service.
-const bool registered = [] {
+const bool adsAvailabilityRegistered = [] {
     engine::Engine::AddStaticReset([] { AdsAvailability::SetReadyCheckQuietly(nullptr); });
     return true;
 }();
 }  // namespace
 
 AdsAvailability::ReadyCheck& AdsAvailability::Check() {
-    (void)registered;
+    (void)adsAvailabilityRegistered;
     static ReadyCheck check;
     return check;
 }

@@ -12,17 +12,11 @@
 #include "core/ui/WindowManager.h"
 #include "core/ui/WindowTween.h"
 #include "engine/Engine.h"
+#include "engine/Text.h"
 
 namespace archipel {
 
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 template <class T>
 void ReadField(const nlohmann::json& fields, const char* key, T& out, T (*read)(const nlohmann::json&)) {
@@ -212,7 +206,7 @@ const WindowButton* UIWindow::FindButton(std::string_view name) const {
     for (const auto& b : buttons_)
         if (b->name == name) return b.get();
     for (const auto& b : buttons_)
-        if (SameIgnoringCase(b->name, name)) return b.get();
+        if (engine::EqualsIgnoreCase(b->name, name)) return b.get();
     return nullptr;
 }
 

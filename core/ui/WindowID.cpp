@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/Text.h"
 
 namespace archipel {
 
@@ -99,14 +100,6 @@ constexpr std::array<WindowID, kWindowIDCount> MakeAll() {
 }
 constexpr std::array<WindowID, kWindowIDCount> kAll = MakeAll();
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool Known(int64_t number) {
     return number >= 0 && number < kWindowIDCount;
 }
@@ -132,7 +125,7 @@ std::optional<WindowID> WindowIDFromName(std::string_view text) {
     for (size_t i = 0; i < kNames.size(); ++i)
         if (kNames[i] == text) return kAll[i];
     for (size_t i = 0; i < kNames.size(); ++i)
-        if (SameIgnoringCase(kNames[i], text)) return kAll[i];
+        if (engine::EqualsIgnoreCase(kNames[i], text)) return kAll[i];
     int32_t number = -1;
     const auto* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, number);

@@ -36,7 +36,7 @@ engine::Ref<GeneratorSlot>& WindowTargetRef() {
     static engine::Ref<GeneratorSlot> target;
     return target;
 }
-const bool registered = [] {
+const bool generatorSlotRegistered = [] {
     engine::Engine::AddStaticReset([] { WindowTargetRef().Reset(); });
     return true;
 }();
@@ -45,7 +45,7 @@ const bool registered = [] {
 const std::string GeneratorSlot::kDefaultWorker = "Worker";
 
 GeneratorSlot* GeneratorSlot::WindowTarget() {
-    (void)registered;
+    (void)generatorSlotRegistered;
     return WindowTargetRef().Get();
 }
 

@@ -28,7 +28,7 @@
 namespace archipel {
 
 namespace {
-const bool registered = [] {
+const bool uIBuildingPopupRegistered = [] {
     engine::Engine::AddStaticReset([] { UIBuildingPopup::isInitialTutorialCompleted = nullptr; });
     return true;
 }();
@@ -37,7 +37,7 @@ const std::string kLog = "[UIBuildingPopup] ";
 }  // namespace
 
 UIBuildingPopup::UIBuildingPopup() {
-    (void)registered;
+    (void)uIBuildingPopupRegistered;
     // Listed before the parts exist; the parts take the entries over in place.
     AddButton(
         kSellButton, [this](const std::vector<std::string>&) { OnClickSell(); }, "Demolish");

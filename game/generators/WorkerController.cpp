@@ -21,14 +21,14 @@ std::vector<engine::Ref<WorkerController>>& Idle() {
     static std::vector<engine::Ref<WorkerController>> idle;
     return idle;
 }
-const bool registered = [] {
+const bool workerControllerRegistered = [] {
     engine::Engine::AddStaticReset([] { Idle().clear(); });
     return true;
 }();
 }  // namespace
 
 WorkerController* WorkerController::TakeIdle() {
-    (void)registered;
+    (void)workerControllerRegistered;
     auto& idle = Idle();
     while (!idle.empty()) {
         auto* worker = idle.back().Get();

@@ -27,14 +27,14 @@ std::vector<LevelSlotComponent*>& Slots() {
     static std::vector<LevelSlotComponent*> slots;
     return slots;
 }
-const bool registered = [] {
+const bool levelManagerRegistered = [] {
     engine::Engine::AddStaticReset([] { Slots().clear(); });
     return true;
 }();
 }  // namespace
 
 void LevelManager::Initialize() {
-    (void)registered;
+    (void)levelManagerRegistered;
     auto* registry = MasterConfig::Current();
     levelsConfig_ = registry ? registry->Get<LevelsConfig>() : nullptr;
     if (!levelsConfig_) return;

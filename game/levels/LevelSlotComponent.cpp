@@ -27,7 +27,7 @@ namespace archipel {
 
 namespace {
 engine::Ref<LevelSlotComponent> g_current;
-const bool registered = [] {
+const bool levelSlotComponentRegistered = [] {
     engine::Engine::AddStaticReset([] { g_current.Reset(); });
     return true;
 }();
@@ -39,7 +39,7 @@ void ShakeCamera(double duration, float strength) {
 }  // namespace
 
 LevelSlotComponent* LevelSlotComponent::Current() {
-    (void)registered;
+    (void)levelSlotComponentRegistered;
     return g_current.Get();
 }
 

@@ -16,14 +16,14 @@
 namespace archipel {
 
 namespace {
-const bool registered = [] {
+const bool uIBuildingSelectionPopupRegistered = [] {
     engine::Engine::AddStaticReset([] { UIBuildingSelectionPopup::selectedSlotIndex = -1; });
     return true;
 }();
 }  // namespace
 
 void UIBuildingList::Fill() {
-    (void)registered;
+    (void)uIBuildingSelectionPopupRegistered;
     entries.clear();
     if (!App::Player) return;
     auto& generators = App::Player->generators;

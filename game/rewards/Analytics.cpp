@@ -6,14 +6,14 @@
 namespace archipel {
 
 namespace {
-const bool registered = [] {
+const bool analyticsRegistered = [] {
     engine::Engine::AddStaticReset([] { Analytics::isInitialized = false; });
     return true;
 }();
 }  // namespace
 
 void Analytics::Initialize() {
-    (void)registered;
+    (void)analyticsRegistered;
     if (isInitialized) return;
     isInitialized = true;
     if (auto& service = engine::Engine::Current().Services().analytics) {

@@ -16,7 +16,7 @@ std::deque<std::vector<UIRewardPopup::Entry>>& Queue() {
     static std::deque<std::vector<UIRewardPopup::Entry>> queue;
     return queue;
 }
-const bool registered = [] {
+const bool uIRewardPopupRegistered = [] {
     engine::Engine::AddStaticReset([] {
         UIRewardPopup::rewardsList().clear();
         Queue().clear();
@@ -36,7 +36,7 @@ UIRewardPopup::Entry::Entry(const Reward& reward) : source_(const_cast<Reward*>(
 }
 
 std::vector<UIRewardPopup::Entry>& UIRewardPopup::rewardsList() {
-    (void)registered;
+    (void)uIRewardPopupRegistered;
     static std::vector<Entry> list;
     return list;
 }

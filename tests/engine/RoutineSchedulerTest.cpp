@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "tests/engine/RoutineTestSupport.h"
 
 namespace archipel::engine {
 namespace {
@@ -19,18 +20,6 @@ using Trace = std::vector<std::string>;
 
 static_assert(!std::is_copy_constructible_v<Routine> && !std::is_copy_assignable_v<Routine>);
 static_assert(std::is_nothrow_move_constructible_v<Routine> && std::is_nothrow_move_assignable_v<Routine>);
-
-// Counts live instances, so a test sees when a frame's locals are destroyed.
-class Alive {
-public:
-    explicit Alive(int& count) : count_(&count) { ++*count_; }
-    Alive(const Alive& other) : count_(other.count_) { ++*count_; }
-    Alive& operator=(const Alive&) = delete;
-    ~Alive() { --*count_; }
-
-private:
-    int* count_;
-};
 
 // Writes name0 at once, then name1 … nameN, one per frame, keeping a local alive throughout.
 Routine Steps(Trace& trace, int& alive, std::string name, int waits) {
@@ -162,14 +151,6 @@ private:
 Routine StartsWhenDestroyed(RoutineScheduler& scheduler, Trace& trace, int& alive) {
     StartsOnDestroy guard(scheduler, trace, alive);
     co_await Until{[] { return false; }};
-}
-
-std::vector<std::string> Errors() {
-    std::vector<std::string> errors;
-    for (const LogLine& line : EngineLog::Last(EngineLog::kKeptLines)) {
-        if (line.level == LogLevel::Error) errors.push_back(line.text);
-    }
-    return errors;
 }
 
 class RoutineSchedulerTest : public ::testing::Test {

@@ -12,23 +12,12 @@
 
 #include "engine/Log.h"
 #include "engine/RoutineScheduler.h"
+#include "tests/engine/RoutineTestSupport.h"
 
 namespace archipel::engine {
 namespace {
 
 using Trace = std::vector<std::string>;
-
-// Counts live instances, so a test sees when a frame's locals are destroyed.
-class Alive {
-public:
-    explicit Alive(int& count) : count_(&count) { ++*count_; }
-    Alive(const Alive& other) : count_(other.count_) { ++*count_; }
-    Alive& operator=(const Alive&) = delete;
-    ~Alive() { --*count_; }
-
-private:
-    int* count_;
-};
 
 template <class Wait>
 Routine AwaitThenMark(Wait wait, bool& done) {
@@ -104,14 +93,6 @@ Routine AwaitsLvalue(Trace& trace) {
     trace.push_back("p1");
     co_await child;  // a finished routine is awaited at once
     trace.push_back("p2");
-}
-
-std::vector<std::string> Errors() {
-    std::vector<std::string> errors;
-    for (const LogLine& line : EngineLog::Last(EngineLog::kKeptLines)) {
-        if (line.level == LogLevel::Error) errors.push_back(line.text);
-    }
-    return errors;
 }
 
 class RoutineTest : public ::testing::Test {

@@ -9,14 +9,13 @@
 #include "engine/Routine.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelTemplate.h"
+#include "tests/support/ContentIds.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel {
 namespace {
 
-constexpr uint64_t kCoins = 100001;
-constexpr uint64_t kHome = 300001;
-constexpr uint64_t kMap = 300002;
+using namespace content_ids;
 
 LevelTemplate Island(std::vector<double> prices, float factor) {
     LevelTemplate t;
@@ -73,9 +72,9 @@ TEST_F(LevelsInGame, TheBootEndsOnTheHomeIslandWithInputUnblocked) {
     EXPECT_TRUE(game.Engine().EventSystem()->enabled);
     EXPECT_EQ(LevelManager::SlotComponents().size(), 14u);
     EXPECT_TRUE(levels().IsLevelUnlocked(kHome));
-    EXPECT_TRUE(levels().IsLevelUnlocked(kMap));
+    EXPECT_TRUE(levels().IsLevelUnlocked(kWorldMap));
     EXPECT_FALSE(levels().IsLevelUnlocked(300003));
-    EXPECT_EQ(levels().GetLevelTemplateIndex(kMap), 1);
+    EXPECT_EQ(levels().GetLevelTemplateIndex(kWorldMap), 1);
     EXPECT_EQ(levels().GetLevelTemplateIndex(999), -1);
 }
 
@@ -108,7 +107,7 @@ TEST_F(LevelsInGame, BuyingSlotsPaysTheNextPriceAndRaisesTheEvent) {
 TEST_F(LevelsInGame, SlotIndicesOfTwoIslandsAreIndependent) {
     EXPECT_TRUE(levels().BuyLevelSlot(0, false));
     const size_t homeRecords = levels().levelSlotDatas.size();
-    RunToEnd(levels().LoadLevel(kMap));
+    RunToEnd(levels().LoadLevel(kWorldMap));
     EXPECT_EQ(levels().LoadedScene(), "WorldMap");
     EXPECT_EQ(game.Engine().GetScene("HomeIsland"), nullptr) << "one island scene at a time";
     EXPECT_FALSE(levels().IsSlotBought(0));

@@ -7,15 +7,13 @@
 #include "core/save/Player.h"
 #include "core/ui/WindowManager.h"
 #include "game/rewards/UIRewardPopup.h"
+#include "tests/support/ContentIds.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel {
 namespace {
 
-constexpr uint64_t kCoins = 100001;
-constexpr uint64_t kGems = 100002;
-constexpr uint64_t kWood = 110001;
-constexpr uint64_t kStone = 110002;
+using namespace content_ids;
 
 ItemReward Constant(uint64_t item, double amount) {
     ItemReward r;
