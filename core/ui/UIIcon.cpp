@@ -18,6 +18,14 @@
 
 namespace archipel {
 
+namespace {
+// "x12": an amount as the icons show it. (Through fmt: g++ 12 at -O3 warns falsely on
+// "x" + std::string&&.)
+std::string TimesText(const std::string& amount) {
+    return fmt::format("x{}", amount);
+}
+}  // namespace
+
 void UIIcon::Load(const nlohmann::json& fields) {
     UIComponentFields::Read(fields, *this, "UIIcon");
 }
@@ -80,13 +88,13 @@ void UIIcon::Set(const ItemConfig* itemConfig, double requiredAmount, double con
     itemConstantAmount = constantAmount;
     txtAmount.visible = true;
     if (requiredAmount > 0) {
-        txtAmount.text = "x" + NumberUtils::ToPrice(requiredAmount);
+        txtAmount.text = TimesText(NumberUtils::ToPrice(requiredAmount));
         txtAmount.color = Held(itemID) >= requiredAmount ? greenColor : redColor;
     } else if (constantAmount > 0) {
-        txtAmount.text = "x" + NumberUtils::Format(constantAmount);
+        txtAmount.text = TimesText(NumberUtils::Format(constantAmount));
         txtAmount.color = whiteColor;
     } else if (showAmount) {
-        txtAmount.text = "x" + NumberUtils::Format(Held(itemID));
+        txtAmount.text = TimesText(NumberUtils::Format(Held(itemID)));
         txtAmount.color = whiteColor;
     } else {
         txtAmount.text.clear();
@@ -104,7 +112,7 @@ void UIIcon::SetConstant(const ItemConfig* itemConfig, double amount) {
     itemID = itemConfig->id;
     itemRequiredAmount = 0.0;
     itemConstantAmount = amount;
-    txtAmount.text = "x" + NumberUtils::Format(amount);
+    txtAmount.text = TimesText(NumberUtils::Format(amount));
     txtAmount.color = whiteColor;
     txtAmount.visible = true;
     ShowPicture(*itemConfig);
@@ -148,7 +156,7 @@ void UIIcon::Set(const Reward* reward) {
         itemID = config->id;
         itemConstantAmount = itemReward->Amount();
         itemRequiredAmount = 0.0;
-        txtAmount.text = "x" + NumberUtils::Format(itemConstantAmount);
+        txtAmount.text = TimesText(NumberUtils::Format(itemConstantAmount));
         txtAmount.color = whiteColor;
         txtAmount.visible = true;
         ShowPicture(*config);
@@ -198,7 +206,7 @@ void UIIcon::Set(const Item& item) {
     itemID = config->id;
     itemRequiredAmount = 0.0;
     itemConstantAmount = item.amount;
-    txtAmount.text = "x" + NumberUtils::Format(item.amount);
+    txtAmount.text = TimesText(NumberUtils::Format(item.amount));
     txtAmount.color = whiteColor;
     txtAmount.visible = true;
     ShowPicture(*config);
@@ -212,7 +220,7 @@ void UIIcon::Set(const ItemAmount& itemAmount) {
     itemID = config->id;
     itemRequiredAmount = 0.0;
     itemConstantAmount = itemAmount.amount;
-    txtAmount.text = "x" + NumberUtils::Format(itemAmount.amount);
+    txtAmount.text = TimesText(NumberUtils::Format(itemAmount.amount));
     txtAmount.color = whiteColor;
     txtAmount.visible = true;
     ShowPicture(*config);
