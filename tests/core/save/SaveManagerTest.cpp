@@ -292,11 +292,14 @@ TEST(SaveManager, KillingTheProcessDuringSavesNeverLeavesABrokenFile) {
                     script.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        // Kill only once the game saves: a slow machine (a sanitizer build under load) may take
+        // longer than the random delay to boot.
+        const auto path = folder.Path() / "sv2.data";
+        for (int waited = 0; !std::filesystem::exists(path) && waited < 600; ++waited) ::usleep(100'000);
         ::usleep(std::uniform_int_distribution<int>(20'000, 250'000)(rng));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        const auto path = folder.Path() / "sv2.data";
         if (!std::filesystem::exists(path)) continue;
         const auto text = engine::ReadFile(path);
         ASSERT_TRUE(text.has_value());
