@@ -442,7 +442,7 @@ void WindowView::DrawRow(UIWindow& window, const DisplayRow& row, bool card) {
     std::vector<ImVec2> sizes;
     float buttonsWidth = 0.f;
     for (const auto& b : row.buttons) {
-        sizes.push_back(ButtonSize(b, 96.f, kButtonHeight));
+        sizes.push_back(ButtonSize(b, 128.f, kButtonHeight));
         buttonsWidth += sizes.back().x + 8.f;
     }
     const bool stacked = buttonsWidth > width * 0.55f;  // too wide: the buttons go under the texts
