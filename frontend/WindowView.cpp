@@ -621,17 +621,19 @@ void WindowView::DrawBuildingCards(UIWindow& window, const DisplaySection& secti
     const float pictureSize = 64.f;
     for (size_t i = 0; i < section.rows.size(); i += static_cast<size_t>(columns)) {
         const ImVec2 lineStart = ImGui::GetCursorScreenPos();
-        float lineHeight = 0.f;
-        for (int c = 0; c < columns && i + static_cast<size_t>(c) < section.rows.size(); ++c) {
-            const DisplayRow& row = section.rows[i + static_cast<size_t>(c)];
-            ImGui::PushID(row.key.c_str());
+        const size_t count = std::min(static_cast<size_t>(columns), section.rows.size() - i);
+        // The cards of a line are as tall as the tallest, their buttons on one line at the foot.
+        ImDrawListSplitter splitter;
+        splitter.Split(&list, 2);
+        splitter.SetCurrentChannel(&list, 1);
+        float lineHeight = pictureSize + kPad * 2.f;
+        for (size_t c = 0; c < count; ++c) {
+            const DisplayRow& row = section.rows[i + c];
             const ImVec2 at(lineStart.x + static_cast<float>(c) * (cardWidth + gap), lineStart.y);
             const float alpha = ImGui::GetStyle().Alpha * (row.enabled ? 1.f : 0.5f);
-            ImDrawListSplitter splitter;
-            splitter.Split(&list, 2);
-            splitter.SetCurrentChannel(&list, 1);
             const float textLeft = at.x + kPad + pictureSize + 12.f;
-            const float textWidth = at.x + cardWidth - kPad - textLeft;
+            const float textWidth =
+                at.x + cardWidth - kPad - textLeft - (row.progressText.empty() ? 0.f : 52.f);
             float y = at.y + kPad;
             y += RichTextView::Draw(list, ImVec2(textLeft, y), row.label,
                                     TextStyle(19.f, WithAlpha(Theme::kText, alpha), true, textWidth))
@@ -643,37 +645,47 @@ void WindowView::DrawBuildingCards(UIWindow& window, const DisplaySection& secti
                 RichTextView::DrawCentred(list, ImVec2(tag.x + 23.f, tag.y + 10.f), row.progressText,
                                           TextStyle(12.f, 0x10240AFFu, true));
             }
+            const float wide = at.x + cardWidth - kPad - textLeft;
             y += 4.f + RichTextView::Draw(list, ImVec2(textLeft, y + 4.f), row.value,
-                                          TextStyle(15.f, WithAlpha(0xFFE2A8FFu, alpha), false, textWidth))
+                                          TextStyle(15.f, WithAlpha(0xFFE2A8FFu, alpha), false, wide))
                            .y;
             if (!row.detail.empty())
-                y += 4.f +
-                     RichTextView::Draw(list, ImVec2(textLeft, y + 4.f), row.detail,
-                                        TextStyle(14.f, WithAlpha(Theme::kTextDim, alpha), false, textWidth))
-                         .y;
+                y += 4.f + RichTextView::Draw(list, ImVec2(textLeft, y + 4.f), row.detail,
+                                              TextStyle(14.f, WithAlpha(Theme::kTextDim, alpha), false, wide))
+                               .y;
             if (!row.enabled && !row.whyNot.empty())
                 y += 4.f + RichTextView::Draw(list, ImVec2(textLeft, y + 4.f), row.whyNot,
-                                              TextStyle(14.f, 0xFF9A8AFFu, true, textWidth))
+                                              TextStyle(14.f, 0xFF9A8AFFu, true, wide))
                                .y;
-            y += 10.f;
-            for (size_t b = 0; b < row.buttons.size(); ++b) {
-                const ImVec2 size(textWidth, kButtonHeight);
-                ImGui::SetCursorScreenPos(ImVec2(textLeft, y));
-                const std::string id = fmt::format("##card{}", b);
-                DrawButton(window, row.buttons[b], size, id.c_str());
-                y += kButtonHeight + 6.f;
-            }
-            const float height = std::max(y - at.y + kPad - 6.f, pictureSize + kPad * 2.f);
             DrawPicture(list, ImVec2(at.x + kPad + pictureSize * 0.5f, at.y + kPad + pictureSize * 0.5f),
                         pictureSize, row, alpha);
-            splitter.SetCurrentChannel(&list, 0);
-            list.AddRectFilled(at, ImVec2(at.x + cardWidth, at.y + height), Theme::Color(Theme::kPanelLight),
-                               12.f);
-            list.AddRect(at, ImVec2(at.x + cardWidth, at.y + height), Theme::Color(0x5B7A9960u), 12.f);
-            splitter.Merge(&list);
-            lineHeight = std::max(lineHeight, height);
+            const float buttons = static_cast<float>(row.buttons.size()) * (kButtonHeight + 6.f);
+            lineHeight = std::max(lineHeight, y + 10.f + buttons - 6.f + kPad - at.y);
+        }
+        for (size_t c = 0; c < count; ++c) {
+            const DisplayRow& row = section.rows[i + c];
+            ImGui::PushID(row.key.c_str());
+            const ImVec2 at(lineStart.x + static_cast<float>(c) * (cardWidth + gap), lineStart.y);
+            const float textLeft = at.x + kPad + pictureSize + 12.f;
+            const float textWidth = at.x + cardWidth - kPad - textLeft;
+            float y = at.y + lineHeight - kPad -
+                      static_cast<float>(row.buttons.size()) * (kButtonHeight + 6.f) + 6.f;
+            for (size_t b = 0; b < row.buttons.size(); ++b) {
+                ImGui::SetCursorScreenPos(ImVec2(textLeft, y));
+                const std::string id = fmt::format("##card{}", b);
+                DrawButton(window, row.buttons[b], ImVec2(textWidth, kButtonHeight), id.c_str());
+                y += kButtonHeight + 6.f;
+            }
             ImGui::PopID();
         }
+        splitter.SetCurrentChannel(&list, 0);
+        for (size_t c = 0; c < count; ++c) {
+            const ImVec2 at(lineStart.x + static_cast<float>(c) * (cardWidth + gap), lineStart.y);
+            const ImVec2 end(at.x + cardWidth, at.y + lineHeight);
+            list.AddRectFilled(at, end, Theme::Color(Theme::kPanelLight), 12.f);
+            list.AddRect(at, end, Theme::Color(0x5B7A9960u), 12.f);
+        }
+        splitter.Merge(&list);
         ImGui::SetCursorScreenPos(lineStart);
         ImGui::Dummy(ImVec2(width, lineHeight));
     }
