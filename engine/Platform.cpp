@@ -110,6 +110,15 @@ std::string LocalRemoteConfig::GetValue(const std::string& key) const {
     return {};
 }
 
+bool LocalLinks::Open(const std::string& url) {
+    if (url.empty()) return false;
+    opened_.push_back(url);
+    bool opened = true;
+    if (systemOpener) opened = systemOpener(url);
+    log_.Append(nlohmann::ordered_json{{"url", url}, {"opened", opened}});
+    return opened;
+}
+
 Platform Platform::Local(const std::filesystem::path& dataFolder) {
     Platform p;
     p.notifications = std::make_unique<LocalNotifications>(
@@ -122,6 +131,8 @@ Platform Platform::Local(const std::filesystem::path& dataFolder) {
     p.haptics = std::make_unique<LocalHaptics>();
     p.remoteConfig = std::make_unique<LocalRemoteConfig>(
         dataFolder.empty() ? std::filesystem::path() : dataFolder / "remote_config.json");
+    p.links = std::make_unique<LocalLinks>(dataFolder.empty() ? std::filesystem::path()
+                                                              : dataFolder / "links.jsonl");
     return p;
 }
 

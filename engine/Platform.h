@@ -153,6 +153,31 @@ private:
     std::vector<HapticPattern> played_;
 };
 
+// Opens web addresses in the system's browser (the terms of service, community links).
+class LinkService {
+public:
+    virtual ~LinkService() = default;
+    // False when the address is empty or cannot be opened.
+    virtual bool Open(const std::string& url) = 0;
+    // The addresses opened in this run, oldest first.
+    virtual const std::vector<std::string>& Opened() const = 0;
+};
+
+// Records every address and writes it as a JSON line to the data folder; hands it to
+// `systemOpener` when one is installed (the desktop installs the system browser).
+class LocalLinks final : public LinkService {
+public:
+    static inline std::function<bool(const std::string& url)> systemOpener;
+
+    explicit LocalLinks(std::filesystem::path file = {}) : log_(std::move(file)) {}
+    bool Open(const std::string& url) override;
+    const std::vector<std::string>& Opened() const override { return opened_; }
+
+private:
+    JsonLinesFile log_;
+    std::vector<std::string> opened_;
+};
+
 // The remote-configuration service: a fetch, then an activation, then values by key.
 class RemoteConfigService {
 public:
@@ -205,6 +230,7 @@ struct Platform {
     std::unique_ptr<SocialService> social;
     std::unique_ptr<HapticsService> haptics;
     std::unique_ptr<RemoteConfigService> remoteConfig;
+    std::unique_ptr<LinkService> links;
 
     // The local services; with a data folder, notifications and analytics are also written there
     // as JSON lines.

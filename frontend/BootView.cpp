@@ -86,28 +86,38 @@ void BootView::DrawLoading(LoadingPanel& panel, ImVec2 screen, double time) {
 void BootView::DrawConsent(LoadingPanel& panel, ImVec2 screen) {
     ImGui::SetNextWindowPos(ImVec2(screen.x * 0.5f, screen.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(std::min(560.f, screen.x - 40.f), 0.f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(24.f, 20.f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(26.f, 22.f));
     if (ImGui::Begin("##consent", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         RichTextView::Text("Your data, your choice", Theme::kAccent, 24.f, true);
         ImGui::Separator();
+        ImGui::Spacing();
         RichTextView::Text(
             "Archipel keeps anonymous statistics of play and shows rewarded advertisements to keep the "
             "islands running. May we process your data for this?");
         ImGui::Spacing();
+        // The terms as a link: underlined, with the hand cursor, opened through the platform.
+        ImGui::PushStyleColor(ImGuiCol_Text, Theme::ColorVec(0x8CC8FFFFu));
+        ImGui::TextUnformatted("Read the terms of service");
+        ImGui::PopStyleColor();
+        const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, max.y), max, Theme::Color(0x8CC8FFFFu), 1.f);
+        if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        if (ImGui::IsItemClicked()) panel.OnClickTermsOfService();
+        if (!panel.lastOpenedUrl.empty())
+            RichTextView::Text("Opened " + panel.lastOpenedUrl + " in your browser.", Theme::kTextDim, 14.f);
+        ImGui::Spacing();
+        ImGui::Spacing();
         ImGui::PushFont(Theme::Bold());
-        if (ImGui::Button("Accept", ImVec2(150.f, 42.f))) panel.OnClickGDRPAccepted();
+        const float width = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x) * 0.5f;
+        if (ImGui::Button("Accept", ImVec2(width, 44.f))) panel.OnClickGDRPAccepted();
         ImGui::SameLine();
         ImGui::PushStyleColor(ImGuiCol_Button, Theme::ColorVec(0x3A5878FFu));
-        if (ImGui::Button("Decline", ImVec2(150.f, 42.f))) panel.OnClickGDRPRejected();
-        ImGui::SameLine();
-        if (ImGui::Button("Terms of service", ImVec2(0.f, 42.f))) {
-            panel.OnClickTermsOfService();
-            if (openUrl && !panel.lastOpenedUrl.empty()) openUrl(panel.lastOpenedUrl);
-        }
-        ImGui::PopStyleColor();
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, Theme::ColorVec(0x4A6C90FFu));
+        if (ImGui::Button("Decline", ImVec2(width, 44.f))) panel.OnClickGDRPRejected();
+        ImGui::PopStyleColor(2);
         ImGui::PopFont();
     }
     ImGui::End();

@@ -17,9 +17,6 @@ namespace archipel::frontend {
 // the loading panel's handlers, as the scene's buttons would.
 class BootView {
 public:
-    // Opens a link in the system's browser (nothing in screenshot mode).
-    std::function<void(const std::string& url)> openUrl;
-
     void DrawLoading(LoadingPanel& panel, ImVec2 screen, double time);
     void DrawClouds(const UIClouds& clouds, ImVec2 screen);
 

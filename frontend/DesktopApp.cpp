@@ -19,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/Gestures.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "frontend/RichTextView.h"
 #include "frontend/Screenshot.h"
 #include "frontend/SdlAudioBackend.h"
@@ -62,12 +63,14 @@ DesktopApp::DesktopApp(DesktopOptions options, DesktopHooks hooks)
       hooks_(std::move(hooks)),
       deferredKeys_(std::make_unique<DeferredKeys>()),
       debug_(hooks_.execute) {
-    boot_.openUrl = [this](const std::string& url) {
-        if (!options_.screenshot) SDL_OpenURL(url.c_str());
+    // Links open in the system's browser; a screenshot only records them.
+    engine::LocalLinks::systemOpener = [this](const std::string& url) {
+        return options_.screenshot || SDL_OpenURL(url.c_str()) == 0;
     };
 }
 
 DesktopApp::~DesktopApp() {
+    engine::LocalLinks::systemOpener = nullptr;
     if (imguiReady_) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();

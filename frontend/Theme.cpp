@@ -26,7 +26,7 @@ ImFont* Load(const char* file, float size) {
         ImFontConfig config;
         config.OversampleH = 2;
         // Latin with its accents covers the shipped languages.
-        static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0};
+        static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0x2190, 0x2193, 0};
         if (ImFont* font = io.Fonts->AddFontFromFileTTF(file, size, &config, kRanges)) return font;
     }
     ImFontConfig config;

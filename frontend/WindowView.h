@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <imgui.h>
-#include <nlohmann/json.hpp>
+
+#include "core/ui/WindowDisplay.h"
 
 namespace archipel {
 class UIWindow;
@@ -18,44 +19,61 @@ class GameObject;
 
 namespace archipel::frontend {
 
-// Draws every open popup and panel from its model, in the window manager's drawing order: the
-// dimming background, then each window as a centred panel with its title, what its Describe()
-// lists under "content", and its named buttons. Pressing a button presses the model's button.
-//
-// Content entries may offer their own controls: an object with "buttons" ([{"name", "args",
-// "label", "enabled"}]) gets those buttons, and one with "inputs" ([{"button", "args", "kind":
-// "slider"|"number"|"text", "value", "min", "max", "label"}]) gets a typed input that presses
-// `button` with `args` and the value. An entry with an "item" and a window with "Sell",
-// "SellAll" or "Slider" buttons gets those for its item.
+// Draws every open popup and panel from what its model shows a player (UIWindow::Display), in the
+// window manager's drawing order: the dimming background, then each window with the layout of
+// its kind (frontend/README.md). A click presses the model's button; a click on a button that
+// cannot be pressed shakes it and says why, where the player clicked.
 class WindowView {
 public:
-    using Json = nlohmann::ordered_json;
-
     void Draw(WindowManager& windows, ImVec2 screen);
 
     // The topmost open popup or panel, for Escape.
     static UIWindow* Topmost(WindowManager& windows);
+    // For the status line at the foot of the screen: empty, since a refused press of a window is
+    // told where the player clicked.
     const std::string& LastError() const { return lastError_; }
 
 private:
+    struct Refusal {
+        std::string text;
+        ImVec2 at;
+        double until = 0.0;
+        ImGuiID button = 0;
+    };
+
     void DrawDimmer(WindowManager& windows, engine::GameObject& background, ImVec2 screen);
     void DrawWindow(UIWindow& window, ImVec2 screen);
-    void DrawContent(UIWindow& window, const Json& content, int depth);
-    void DrawValue(UIWindow& window, const std::string& key, const Json& value, int depth);
-    void DrawEntry(UIWindow& window, const Json& entry, int depth, int index);
-    void DrawEntryControls(UIWindow& window, const Json& entry);
-    void Press(UIWindow& window, const std::string& button, const std::vector<std::string>& args = {});
-    // A game text at the cursor, wrapping inside the entry being drawn.
-    void Say(std::string_view text, uint32_t color = 0, float size = 0.f, bool bold = false) const;
+    bool DrawHeader(UIWindow& window, const WindowDisplay& display);
+    void DrawBody(UIWindow& window, const WindowDisplay& display);
+    void DrawFooter(UIWindow& window, const std::vector<DisplayButton>& buttons, bool centred);
+
+    // The layouts of their own.
+    void DrawBuildingCards(UIWindow& window, const DisplaySection& section);
+    void DrawBuildingHeader(UIWindow& window, const WindowDisplay& display);
+    void DrawRewards(const WindowDisplay& display);
+    void DrawOfflineIncome(const WindowDisplay& display);
+    void DrawChoices(UIWindow& window, const DisplaySection& section);
+
+    // A row as a card: picture, label and value, detail, progress, its control and buttons.
+    void DrawRow(UIWindow& window, const DisplayRow& row, bool card);
+    void DrawControl(UIWindow& window, const DisplayRow& row, float width);
+    void DrawSetting(UIWindow& window, const DisplayRow& row);
+    // True when pressed (and the press was handed to the model).
+    bool DrawButton(UIWindow& window, const DisplayButton& button, ImVec2 size, const char* id);
+    static ImVec2 ButtonSize(const DisplayButton& button, float minWidth, float height);
+    static void DrawPicture(ImDrawList& list, ImVec2 centre, float size, const DisplayRow& row, float alpha);
+    static void DrawProgress(ImDrawList& list, ImVec2 min, ImVec2 max, float value, const std::string& text,
+                             uint32_t color);
+    void DrawRefusal();
+
+    void Press(UIWindow& window, const std::string& button, const std::vector<std::string>& args, ImVec2 at);
+    void Refuse(std::string text, ImVec2 at, ImGuiID button);
 
     std::string lastError_;
-    // Values typed into entry inputs, kept between frames by input id.
-    std::map<std::string, std::string> typed_;
-    std::vector<std::string> buttonNames_;
-    // The window's buttons drawn inside its entries this frame, left out of its button row.
-    std::vector<std::string> shownInEntries_;
-    // Where texts wrap inside an entry; 0: at the window's edge.
-    float wrapWidth_ = 0.f;
+    Refusal refusal_;
+    double now_ = 0.0;
+    // The height each window's scrolling body had last frame, by window object.
+    std::map<uint64_t, float> bodyHeights_;
 };
 
 }  // namespace archipel::frontend

@@ -65,7 +65,7 @@ bool LoadingPanel::WaitsForPlayer() const {
 
 std::string LoadingPanel::TermsOfServiceUrl() {
     const char* url = std::getenv("ARCHIPEL_TERMS_URL");
-    return url ? url : "";
+    return url ? url : kDefaultTermsUrl;
 }
 
 void LoadingPanel::Awake() {
@@ -135,6 +135,10 @@ void LoadingPanel::OnClickTermsOfService() {
     lastOpenedUrl = TermsOfServiceUrl();
     Log::Msg("[LoadingPanel] Open " +
              (lastOpenedUrl.empty() ? std::string("(no terms address is set)") : lastOpenedUrl));
+    if (lastOpenedUrl.empty()) return;
+    auto* links = engine().Services().links.get();
+    if (!links || !links->Open(lastOpenedUrl))
+        Log::Wrn("[LoadingPanel] The terms of service could not be opened");
 }
 
 engine::Routine LoadingPanel::Load() {

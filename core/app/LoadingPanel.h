@@ -56,7 +56,9 @@ public:
     void OnClickGDRPRejected();
     void OnClickTermsOfService();
 
-    // The terms-of-service address is a setting (ARCHIPEL_TERMS_URL); opened links are recorded.
+    // The terms-of-service address is a setting (ARCHIPEL_TERMS_URL, else the default below); the
+    // button opens it through the platform's link service, which records it.
+    static constexpr const char* kDefaultTermsUrl = "https://archipel.example/terms";
     static std::string TermsOfServiceUrl();
     std::string lastOpenedUrl;
 

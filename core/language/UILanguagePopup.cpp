@@ -1,5 +1,7 @@
 #include "core/language/UILanguagePopup.h"
 
+#include <stdexcept>
+
 #include "core/app/Events.h"
 #include "core/language/Lang.h"
 #include "core/language/LanguageTemplate.h"
@@ -11,7 +13,12 @@ UILanguagePopup::UILanguagePopup() {
     id = WindowID::LanguagePopup;
     AddButton(
         "Choose",
-        [this](const std::vector<std::string>& args) { Choose(args.empty() ? std::string() : args[0]); },
+        [this](const std::vector<std::string>& args) {
+            if (args.empty())
+                OnClickClose();
+            else if (!Choose(args[0]))
+                throw std::invalid_argument("no language '" + args[0] + "'");
+        },
         "Choose");
     AddButton(
         "Close", [this](const std::vector<std::string>&) { OnClickClose(); }, "Close");
@@ -53,6 +60,29 @@ void UILanguagePopup::Rebuild() {
             language->fullName);
         languageButtons_.push_back(language->languageCode);
     }
+}
+
+WindowDisplay UILanguagePopup::Display() const {
+    WindowDisplay display;
+    display.layout = WindowLayout::Language;
+    display.title = Lang::GetText("Choose your language");
+    display.closable = FindButton("Close") != nullptr;
+    auto& section = display.Section();
+    const std::string current = Lang::CurrentLangugageCode();
+    for (const auto& slot : list.slots) {
+        if (!slot.tpl || slot.tpl->languageCode.empty()) continue;
+        DisplayRow row;
+        row.key = slot.tpl->languageCode;
+        row.picture = slot.tpl->icon;
+        row.label = slot.tpl->fullName;
+        row.selected = slot.tpl->languageCode == current;
+        row.choose = DisplayButtonOf(slot.tpl->languageCode);
+        section.rows.push_back(std::move(row));
+    }
+    DisplayButton choose = DisplayButtonOf("Choose");
+    choose.label = Lang::GetText("Choose");
+    display.buttons.push_back(std::move(choose));
+    return display;
 }
 
 void UILanguagePopup::OnEnable() {

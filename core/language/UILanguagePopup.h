@@ -15,7 +15,7 @@ class LanguageTemplate;
 // boot's wait on first start.
 //
 // Buttons: one per language, named by its code and labelled with its name; "Choose" with a code
-// as argument; "Close".
+// as argument selects that language, without one it confirms the choice as closing does; "Close".
 class UILanguagePopup : public engine::ComponentOf<UILanguagePopup, UIWindow> {
 public:
     UILanguageList list;
@@ -29,6 +29,9 @@ public:
     void OnClickClose() override;
     // Fills the list again and registers a button per language.
     void Rebuild();
+
+    // A row per language with the current one marked; "Choose" confirms.
+    WindowDisplay Display() const override;
 
 protected:
     void OnEnable() override;

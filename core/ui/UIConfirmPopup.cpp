@@ -69,6 +69,20 @@ void UIConfirmPopup::OnClickCancel() {
     CloseThenRun(onCancel);
 }
 
+WindowDisplay UIConfirmPopup::Display() const {
+    WindowDisplay display;
+    display.layout = WindowLayout::Confirm;
+    display.title = txtTitle.text;
+    display.text = txtDesc.text;
+    display.closable = FindButton("Close") != nullptr;
+    DisplayButton yes = DisplayButtonOf(kConfirmButton, DisplayButtonStyle::Danger);
+    if (auto* b = btnConfirm.Get(); b && !b->txtValue.text.empty()) yes.label = b->txtValue.text;
+    DisplayButton no = DisplayButtonOf(kCancelButton, DisplayButtonStyle::Secondary);
+    if (auto* b = btnCancel.Get(); b && !b->txtValue.text.empty()) no.label = b->txtValue.text;
+    display.buttons = {std::move(yes), std::move(no)};
+    return display;
+}
+
 nlohmann::ordered_json UIConfirmPopup::Describe() const {
     auto out = UIWindow::Describe();
     out["title"] = txtTitle.text;

@@ -45,6 +45,7 @@ public:
     void OnClickCancel();
 
     nlohmann::ordered_json Describe() const override;
+    WindowDisplay Display() const override;
 
 protected:
     void Awake() override;

@@ -5,6 +5,7 @@
 #include "core/app/Events.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioWrapper.h"
+#include "core/language/Lang.h"
 #include "core/ui/Button.h"
 #include "core/ui/UIComponentFields.h"
 #include "core/ui/UIParts.h"
@@ -44,8 +45,29 @@ void UIMainMenuButton::Awake() {
     listener_ = button->AddListener([this] { OnClick(); });
     if (auto* window = UIParts::EnclosingWindow(gameObject())) {
         owner_ = window;
-        window->AddButton(ButtonName(), *button, WindowIDText(windowID));
+        auto& entry = window->AddButton(ButtonName(), *button, WindowIDTitle(windowID));
+        engine::Ref<UIMainMenuButton> self(this);
+        entry.unavailable = [self] { return self.Get() ? self->ComingSoonReason() : std::string(); };
     }
+}
+
+std::string UIMainMenuButton::ComingSoonReason() const {
+    if (!openWindow || !WindowManager::Instance()) return {};
+    return UIWindow::ComingSoon(windowID);
+}
+
+void UIMainMenuButton::Start() {
+    // The label says so where the button is, not only when it is clicked.
+    auto* window = owner_.Get();
+    WindowButton* entry = window ? window->FindButton(ButtonName()) : nullptr;
+    if (!entry) return;
+    UIWindow* target = WindowManager::Instance() ? WindowManager::Instance()->Get(windowID) : nullptr;
+    std::string title = target ? target->Display().title : std::string();
+    if (title.empty()) title = WindowIDTitle(windowID);
+    const std::string reason = ComingSoonReason();
+    // The reason small, under the title, so the menu keeps its width.
+    entry->label =
+        reason.empty() ? title : title + "<br><size=72%><color=#C9D2DC>" + reason + "</color></size>";
 }
 
 void UIMainMenuButton::OnDestroy() {
@@ -71,7 +93,8 @@ void UIMainMenuButton::OnDisable() {
 }
 
 void UIMainMenuButton::OnClick() {
-    if (!interactable) return;
+    // A feature that is not built yet opens nothing, not even an empty window.
+    if (!interactable || !ComingSoonReason().empty()) return;
     if (openWindow)
         if (auto* manager = WindowManager::Instance()) manager->Toggle(windowID);
     AudioManager::PlayWrapperSFX(&AudioWrapper::buttonClick);

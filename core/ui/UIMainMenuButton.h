@@ -33,6 +33,9 @@ public:
 
     void OnClick();
     std::string ButtonName() const;
+    // "Coming soon" while the window it opens is missing or has nothing for a player yet (a
+    // feature not built); empty when the button can be used.
+    std::string ComingSoonReason() const;
 
     OrderedJson Describe() const;
 
@@ -40,6 +43,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

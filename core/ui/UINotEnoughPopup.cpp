@@ -1,10 +1,17 @@
 #include "core/ui/UINotEnoughPopup.h"
 
+#include <algorithm>
+
+#include "core/app/App.h"
 #include "core/app/Log.h"
+#include "core/common/NumberUtils.h"
+#include "core/items/ItemAmount.h"
 #include "core/items/ItemConfig.h"
 #include "core/items/ItemDatabase.h"
 #include "core/items/ItemIconsConfig.h"
 #include "core/language/Lang.h"
+#include "core/language/LanguageExtensions.h"
+#include "core/save/Player.h"
 #include "core/ui/MButton.h"
 #include "core/ui/UIComponentFields.h"
 #include "core/ui/UIIcon.h"
@@ -156,6 +163,49 @@ void UINotEnoughPopup::OnClickGo() {
     } else if (target != WindowID::None) {
         manager->Open(target);
     }
+}
+
+double UINotEnoughPopup::MissingAmount() const {
+    const double held =
+        App::Player && missing.itemID != 0 ? App::Player->inventory.GetAmount(missing.itemID) : 0.0;
+    return std::max(0.0, missing.amount - held);
+}
+
+WindowDisplay UINotEnoughPopup::Display() const {
+    WindowDisplay display;
+    display.layout = WindowLayout::NotEnough;
+    display.closable = FindButton("Close") != nullptr;
+    const ContentWrapper* wrapper = CurrentWrapper();
+    display.title = txtTitle.text.empty() ? Lang::GetText("Not enough") : txtTitle.text;
+    const ItemConfig* item = ItemDatabase::FindAnywhere(missing.itemID);
+    if (item) {
+        DisplayRow row;
+        row.key = std::to_string(missing.itemID);
+        row.itemID = missing.itemID;
+        row.label = Lang::GetText(item->title);
+        const double held = App::Player ? App::Player->inventory.GetAmount(missing.itemID) : 0.0;
+        if (missing.amount > 0.0) {
+            row.value = LanguageExtensions::Format("{0} more", NumberUtils::ToPrice(MissingAmount()));
+            row.detail =
+                LanguageExtensions::Format("You need {0} and have {1}.", NumberUtils::ToPrice(missing.amount),
+                                           NumberUtils::ToPrice(held));
+            row.progress = static_cast<float>(std::clamp(held / missing.amount, 0.0, 1.0));
+        } else {
+            row.detail = LanguageExtensions::Format("You have {0}.", NumberUtils::ToPrice(held));
+        }
+        display.Section().rows.push_back(std::move(row));
+    }
+    if (wrapper) {
+        DisplayButton go = DisplayButtonOf(kGoButton);
+        if (auto* b = btnGo.Get(); b && !b->txtValue.text.empty()) go.label = b->txtValue.text;
+        const bool coins = missing.itemID != 0 && missing.itemID == UISpriteText::SoftCurrencyID();
+        // Coins come from the storage; elsewhere the wrapper's window must have something to offer.
+        const WindowID target = coins ? WindowID::StackPopup : wrapper->windowToOpen;
+        if (target != WindowID::None) go.DisabledBecause(UIWindow::ComingSoon(target));
+        if (coins) display.text = Lang::GetText("Sell goods from the storage to earn coins.");
+        display.buttons.push_back(std::move(go));
+    }
+    return display;
 }
 
 nlohmann::ordered_json UINotEnoughPopup::Describe() const {

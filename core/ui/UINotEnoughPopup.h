@@ -67,6 +67,10 @@ public:
 
     // The window with what a player sees in it: title, icon, button.
     nlohmann::ordered_json Describe() const override;
+    // The item with what is asked, what is held and how much is missing, and the way to get it.
+    WindowDisplay Display() const override;
+    // What the player lacks of `missing` now: the asked amount less what is held, at least 0.
+    double MissingAmount() const;
 
     void Load(const nlohmann::json& fields) override;
 

@@ -5,12 +5,14 @@
 #include <stdexcept>
 #include <utility>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "core/app/Log.h"
 #include "core/audio/AudioManager.h"
 #include "core/language/Lang.h"
 #include "core/save/AppSettings.h"
+#include "engine/Engine.h"
 
 namespace archipel {
 
@@ -143,10 +145,49 @@ void UISettingsPopup::OnClickCommunity() {
         Log::Wrn("Settings: no community link is set");
         return;
     }
-    if (openLink)
+    if (openLink) {
         openLink(communityLink);
-    else
-        Log::Msg("Open link: " + communityLink);
+        return;
+    }
+    Log::Msg("Open link: " + communityLink);
+    if (auto* links = engine().Services().links.get()) links->Open(communityLink);
+}
+
+WindowDisplay UISettingsPopup::Display() const {
+    WindowDisplay display;
+    display.layout = WindowLayout::Settings;
+    display.title = Lang::GetText("Settings");
+    display.closable = FindButton("Close") != nullptr;
+    auto slider = [this](const char* name, float level) {
+        DisplayRow row;
+        row.key = name;
+        DisplayButton press = DisplayButtonOf(name);
+        row.label = press.label;
+        row.control = DisplayControl::Slider(std::move(press), std::round(level), 0.0, kMaxLevel,
+                                             fmt::format("{}", static_cast<int>(std::round(level))));
+        return row;
+    };
+    auto toggle = [this](const char* name, bool on) {
+        DisplayRow row;
+        row.key = name;
+        DisplayButton press = DisplayButtonOf(name);
+        row.label = press.label;
+        row.value = Lang::GetText(on ? "On" : "Off");
+        row.control = DisplayControl::Toggle(std::move(press), on);
+        return row;
+    };
+    auto& sound = display.Section(Lang::GetText("Sound"));
+    sound.rows.push_back(slider("Music", musicSlider));
+    sound.rows.push_back(slider("Sounds", soundsSlider));
+    sound.rows.push_back(slider("Ambient", ambientSlider));
+    auto& game = display.Section(Lang::GetText("Game"));
+    game.rows.push_back(toggle("Notifications", tglNotifications));
+    game.rows.push_back(toggle("Vibrations", tglVibrations));
+    game.rows.push_back(toggle("PersonalisedAds", tglPersonalisedAds));
+    DisplayButton community = DisplayButtonOf("Community", DisplayButtonStyle::Secondary);
+    if (communityLink.empty()) community.DisabledBecause(Lang::GetText("Coming soon"));
+    display.buttons.push_back(std::move(community));
+    return display;
 }
 
 nlohmann::ordered_json UISettingsPopup::Describe() const {

@@ -43,6 +43,8 @@ public:
     void OnClickCommunity();
 
     nlohmann::ordered_json Describe() const override;
+    // The three volumes as sliders and the three switches with their state, and the link.
+    WindowDisplay Display() const override;
 
     void Load(const nlohmann::json& fields) override;
 

@@ -7,6 +7,7 @@
 
 #include "core/app/Events.h"
 #include "core/app/Log.h"
+#include "core/language/Lang.h"
 #include "core/ui/CanvasGroup.h"
 #include "core/ui/UICloseWindowButton.h"
 #include "core/ui/WindowManager.h"
@@ -211,7 +212,11 @@ const WindowButton* UIWindow::FindButton(std::string_view name) const {
 }
 
 WindowButtonState UIWindow::StateOf(const WindowButton& button) const {
-    WindowButtonState state{button.name, button.label, button.enabled, button.visible};
+    WindowButtonState state{button.name, button.label, button.enabled, button.visible, {}};
+    if (button.unavailable) {
+        state.whyNot = button.unavailable();
+        if (!state.whyNot.empty()) state.enabled = false;
+    }
     if (auto* source = button.source.Get()) {
         state.enabled = state.enabled && source->interactable && source->enabled();
         state.visible = state.visible && VisibleBelow(source->gameObject(), gameObject());
@@ -247,7 +252,10 @@ ButtonPressResult UIWindow::Press(std::string_view name, const std::vector<std::
                 fmt::format("button '{}' of window {} is hidden", state.name, DisplayName())};
     if (!state.enabled)
         return {PressStatus::ButtonDisabled,
-                fmt::format("button '{}' of window {} is disabled", state.name, DisplayName())};
+                state.whyNot.empty()
+                    ? fmt::format("button '{}' of window {} is disabled", state.name, DisplayName())
+                    : fmt::format("button '{}' of window {} is disabled: {}", state.name, DisplayName(),
+                                  state.whyNot)};
     // The handler may remove the button or destroy the window: call a copy.
     auto handler = button->onPress;
     if (!handler) return {PressStatus::Pressed, {}};
@@ -257,6 +265,59 @@ ButtonPressResult UIWindow::Press(std::string_view name, const std::vector<std::
         return {PressStatus::Failed, e.what()};
     }
     return {PressStatus::Pressed, {}};
+}
+
+std::string UIWindow::Title() const {
+    const std::string title = WindowIDTitle(id);
+    // A title the language tables do not know stays as it is, never as a missing-key marker.
+    const std::string translated = Lang::GetText(title);
+    return translated.rfind("[", 0) == 0 && translated.find("]_[!!!]") != std::string::npos ? title
+                                                                                            : translated;
+}
+
+DisplayButton UIWindow::DisplayButtonOf(std::string_view name, DisplayButtonStyle style) const {
+    DisplayButton out;
+    out.button = std::string(name);
+    out.style = style;
+    const WindowButton* button = FindButton(name);
+    if (!button) {
+        out.enabled = false;
+        return out;
+    }
+    const auto state = StateOf(*button);
+    out.button = state.name;
+    out.label = state.label.empty() ? state.name : state.label;
+    out.enabled = state.enabled;
+    if (!state.enabled) out.whyNot = state.whyNot;
+    return out;
+}
+
+WindowDisplay UIWindow::Display() const {
+    WindowDisplay display;
+    display.title = Title();
+    for (const auto& state : ListButtons()) {
+        if (!state.visible) continue;
+        if (state.name == "Close") {
+            display.closable = true;
+            continue;
+        }
+        display.buttons.push_back(DisplayButtonOf(state.name));
+    }
+    return display;
+}
+
+bool UIWindow::HasPlayerContent() const {
+    const WindowDisplay display = Display();
+    return !display.text.empty() || !display.header.empty() || !display.buttons.empty() ||
+           std::any_of(display.sections.begin(), display.sections.end(),
+                       [](const DisplaySection& s) { return !s.rows.empty(); });
+}
+
+std::string UIWindow::ComingSoon(WindowID target) {
+    auto* manager = WindowManager::Instance();
+    UIWindow* window = manager && target != WindowID::None ? manager->Get(target) : nullptr;
+    if (window && window->HasPlayerContent()) return {};
+    return Lang::GetText("Coming soon");
 }
 
 nlohmann::ordered_json UIWindow::Describe() const {

@@ -12,6 +12,7 @@
 #include "core/app/MonoBase.h"
 #include "core/ui/ButtonPressResult.h"
 #include "core/ui/WindowButton.h"
+#include "core/ui/WindowDisplay.h"
 #include "core/ui/WindowID.h"
 #include "core/ui/WindowRequirements.h"
 #include "core/ui/WindowType.h"
@@ -96,6 +97,21 @@ public:
     virtual nlohmann::ordered_json Describe() const;
     // Windows with state of their own write it here (texts as shown, lists, amounts).
     virtual void DescribeContent(nlohmann::ordered_json& /*content*/) const {}
+
+    // The window as a player reads it (see WindowDisplay). The base lists the window's visible
+    // buttons under its title; windows with content of their own override it.
+    virtual WindowDisplay Display() const;
+    // Whether the window has anything to show a player besides its close button: a window of a
+    // feature that is not built yet has not, and is never offered.
+    bool HasPlayerContent() const;
+    // "Coming soon" when the window `target` is missing or has nothing for a player yet (its
+    // feature is not built), so that no button opens an empty window; empty otherwise.
+    static std::string ComingSoon(WindowID target);
+    // The window's name as a title ("ShopPanel" -> "Shop"), translated.
+    std::string Title() const;
+    // A window button as a display button: its label, and whether it can be pressed.
+    DisplayButton DisplayButtonOf(std::string_view name,
+                                  DisplayButtonStyle style = DisplayButtonStyle::Primary) const;
 
     void Load(const nlohmann::json& fields) override;
 

@@ -19,6 +19,9 @@ struct WindowButton {
     bool enabled = true;
     bool visible = true;
     Handler onPress;
+    // Asked whenever the button's state is read: a reason the button cannot be pressed now
+    // ("Coming soon"), or empty. A reason disables it.
+    std::function<std::string()> unavailable;
     // A scene button this entry stands for: its own clickability and visibility count as well,
     // and a press is delivered as a click of it.
     engine::Ref<Button> source;
@@ -30,6 +33,8 @@ struct WindowButtonState {
     std::string label;
     bool enabled = true;
     bool visible = true;
+    // Why it is disabled, when the button says.
+    std::string whyNot;
 };
 
 }  // namespace archipel

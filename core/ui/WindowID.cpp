@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -118,6 +120,46 @@ std::string_view WindowIDName(WindowID id) {
 std::string WindowIDText(WindowID id) {
     auto name = WindowIDName(id);
     return name.empty() ? std::to_string(static_cast<int32_t>(id)) : std::string(name);
+}
+
+std::string WindowIDTitle(WindowID id) {
+    const std::string name = WindowIDText(id);
+    std::vector<std::string> words;
+    std::string word;
+    auto flush = [&] {
+        if (!word.empty()) words.push_back(std::move(word));
+        word.clear();
+    };
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c == '_') {
+            flush();
+            continue;
+        }
+        const bool prevLower = i > 0 && std::islower(static_cast<unsigned char>(name[i - 1]));
+        const bool prevUpper = i > 0 && std::isupper(static_cast<unsigned char>(name[i - 1]));
+        const bool nextLower = i + 1 < name.size() && std::islower(static_cast<unsigned char>(name[i + 1]));
+        // "ShopPanel" -> Shop|Panel, "HUDWidget" -> HUD|Widget.
+        if (std::isupper(c) && (prevLower || (prevUpper && nextLower))) flush();
+        word += static_cast<char>(c);
+    }
+    flush();
+    static constexpr std::string_view kLeading[] = {"menu", "btn", "ui"};
+    static constexpr std::string_view kTrailing[] = {"panel",  "popup", "container", "widget",
+                                                     "button", "btn",   "hud",       "collection"};
+    auto among = [](const std::string& w, auto& list) {
+        for (auto k : list)
+            if (SameIgnoringCase(w, k)) return true;
+        return false;
+    };
+    while (words.size() > 1 && among(words.front(), kLeading)) words.erase(words.begin());
+    while (words.size() > 1 && among(words.back(), kTrailing)) words.pop_back();
+    std::string out;
+    for (auto& w : words) {
+        w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
+        out += (out.empty() ? "" : " ") + w;
+    }
+    return out;
 }
 
 std::optional<WindowID> WindowIDFromName(std::string_view text) {

@@ -102,6 +102,11 @@ std::string_view WindowIDName(WindowID id);
 // The name, or the number as text for one that names no window (for messages).
 std::string WindowIDText(WindowID id);
 
+// The window's name as words a player reads, without the words that name a kind of window:
+// "ShopPanel" -> "Shop", "menu_btn_WorldMap" -> "World Map", "MiniGameMonsterFightPopup" ->
+// "Mini Game Monster Fight". Not translated.
+std::string WindowIDTitle(WindowID id);
+
 // An id from its name ("ShopPanel"; letter case is ignored when no name matches exactly) or
 // from its number as text ("2"). Anything else gives nothing.
 std::optional<WindowID> WindowIDFromName(std::string_view text);

@@ -9,7 +9,11 @@
 #include "core/app/Events.h"
 #include "core/app/Log.h"
 #include "core/common/IntExtensions.h"
+#include "core/common/NumberUtils.h"
+#include "core/items/ItemAmount.h"
+#include "core/items/ItemDatabase.h"
 #include "core/language/Lang.h"
+#include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
 #include "core/timers/Epoch.h"
 #include "core/ui/AdsAvailability.h"
@@ -22,6 +26,7 @@
 #include "game/generators/GeneratorConfig.h"
 #include "game/generators/GeneratorSlot.h"
 #include "game/generators/GeneratorsManager.h"
+#include "game/generators/UIBuildingStatSlot.h"
 #include "game/generators/UIGeneratorTabComponent.h"
 #include "game/generators/UIOfflineIncomePopup.h"
 
@@ -258,6 +263,125 @@ void UIBuildingPopup::DescribeContent(nlohmann::ordered_json& content) const {
     if (auto* motivate = btnMotivate.Get()) content["motivate"] = motivate->Describe();
     if (auto* pause = btnPause.Get()) content["pause"] = pause->Describe();
     if (auto* tab = tab_.Get()) content["tab"] = tab->Describe();
+}
+
+}  // namespace archipel
+
+namespace archipel {
+
+namespace {
+
+std::string ItemTitle(uint64_t itemID) {
+    const ItemConfig* item = ItemDatabase::FindAnywhere(itemID);
+    return item ? Lang::GetText(item->title) : std::string();
+}
+
+}  // namespace
+
+WindowDisplay UIBuildingPopup::Display() const {
+    WindowDisplay display;
+    display.layout = WindowLayout::Building;
+    display.closable = FindButton("Close") != nullptr;
+    const Generator* data = GetGenerator();
+    const UIGeneratorTabComponent* tab = tab_.Get();
+    if (!data || !config_ || !tab) {
+        display.title = Lang::GetText("Building");
+        return display;
+    }
+    display.title = Lang::GetText(config_->title);
+
+    DisplayRow status;
+    status.key = "status";
+    status.picture = tab->buildingIcon.empty() ? config_->GetIcon(data->level) : tab->buildingIcon;
+    status.label = Lang::GetText("Status");
+    status.value = tab->txtStatus.text;
+    status.progress = tab->beltSlider;
+    status.progressText = Lang::GetText("Next batch");
+    display.header.push_back(std::move(status));
+
+    DisplayRow product;
+    product.key = "product";
+    product.itemID = tab->productItemID;
+    product.label = Lang::GetText("Makes");
+    product.value = LanguageExtensions::Format("{0} {1} every {2}", tab->txtProductAmount.text,
+                                               ItemTitle(tab->productItemID), tab->txtSpeed.text);
+    if (data->IsPaused)
+        product.value = LanguageExtensions::Format("{0} {1}, paused", tab->txtProductAmount.text,
+                                                   ItemTitle(tab->productItemID));
+    display.header.push_back(std::move(product));
+
+    DisplayRow stored;
+    stored.key = "stored";
+    stored.itemID = tab->productItemID;
+    stored.label = Lang::GetText("Waiting for workers");
+    stored.value = tab->txtCapacity.text;
+    stored.progress = tab->storageSlider;
+    if (tab->fullMarker) stored.detail = Lang::GetText("Storage is full!");
+    display.header.push_back(std::move(stored));
+
+    for (const auto& input : tab->inputs) {
+        if (!input.visible) continue;
+        DisplayRow row;
+        row.key = "input" + std::to_string(input.itemID);
+        row.itemID = input.itemID;
+        row.label = LanguageExtensions::Format("Needs {0}", ItemTitle(input.itemID));
+        row.value = input.txtAmount.text;
+        row.progress = input.required > 0.0
+                           ? static_cast<float>(std::clamp(input.held / input.required, 0.0, 1.0))
+                           : 1.f;
+        display.header.push_back(std::move(row));
+    }
+
+    auto& figures = display.Section(Lang::GetText("Upgrades"));
+    for (const auto& ref : tab->rows) {
+        const UIBuildingStatSlot* slot = ref.Get();
+        const UpgradableStat* stat = slot ? slot->Stat() : nullptr;
+        if (!stat) continue;
+        DisplayRow row;
+        row.key = slot->FigureName();
+        row.picture = slot->imgIcon.sprite;
+        row.label = slot->txtTitle.text;
+        row.value = slot->txtValue.text;
+        row.detail = slot->txtLevel.text;
+        DisplayButton upgrade = DisplayButtonOf("upgrade" + slot->FigureName());
+        upgrade.label = Lang::GetText("Upgrade");
+        if (stat->IsOnMaxLevel()) {
+            upgrade.label = Lang::GetText("Max");
+            upgrade.DisabledBecause(Lang::GetText("Highest level reached"));
+        } else {
+            upgrade.price = stat->UpgradePrice().ToItemAmount().ToPrice();
+            if (slot->txtRequirement.visible) {
+                upgrade.DisabledBecause(slot->txtRequirement.text);
+                row.detail += "  \u00B7  " + slot->txtRequirement.text;
+            } else if (!upgrade.enabled) {
+                const Price price = stat->UpgradePrice();
+                const double held = App::Player ? App::Player->inventory.GetAmount(price.currency.id) : 0.0;
+                upgrade.whyNot =
+                    LanguageExtensions::Format("Not enough {0}: {1} more", ItemTitle(price.currency.id),
+                                               NumberUtils::ToPrice(std::max(0.0, price.amount - held)));
+            }
+        }
+        row.buttons.push_back(std::move(upgrade));
+        figures.rows.push_back(std::move(row));
+    }
+
+    DisplayButton motivate = DisplayButtonOf(kMotivateButton);
+    motivate.label = data->IsMotivationActive() ? LanguageExtensions::Format("Motivated: {0}", MotivateText())
+                                                : Lang::GetText("Motivate");
+    if (!motivate.enabled)
+        motivate.whyNot = data->IsMotivationActive() ? Lang::GetText("Already motivated")
+                                                     : Lang::GetText("No advertisement can be shown now");
+    display.buttons.push_back(std::move(motivate));
+    DisplayButton pause = DisplayButtonOf(kPauseButton, DisplayButtonStyle::Secondary);
+    pause.label = Lang::GetText(data->IsPaused ? "Resume" : "Pause");
+    display.buttons.push_back(std::move(pause));
+    if (const WindowButton* sell = FindButton(kSellButton); sell && StateOf(*sell).visible) {
+        DisplayButton demolish = DisplayButtonOf(kSellButton, DisplayButtonStyle::Danger);
+        demolish.label = Lang::GetText("Demolish");
+        if (!demolish.enabled) demolish.whyNot = Lang::GetText("Not while a tutorial runs");
+        display.buttons.push_back(std::move(demolish));
+    }
+    return display;
 }
 
 }  // namespace archipel

@@ -62,6 +62,9 @@ public:
     static bool AnyTutorialRunning();
 
     void DescribeContent(nlohmann::ordered_json& content) const override;
+    // The building's status, product and stored output, a converter's inputs, a row per figure
+    // with its level, value and upgrade price, and the actions motivate, pause and demolish.
+    WindowDisplay Display() const override;
 
 protected:
     void Awake() override;

@@ -63,6 +63,21 @@ void UINewBuildingInfoPopup::Update() {
         manager->Close(*this, true);
 }
 
+WindowDisplay UINewBuildingInfoPopup::Display() const {
+    WindowDisplay display;
+    display.title = Lang::GetText("New building!");
+    display.closable = FindButton("Close") != nullptr;
+    if (!config_) return display;
+    display.text = Lang::GetText("A research has unlocked a new kind of building.");
+    DisplayRow row;
+    row.key = config_->name;
+    row.picture = imgIcon.sprite;
+    row.label = txtTitle.text;
+    row.detail = Lang::GetText(config_->description);
+    display.Section().rows.push_back(std::move(row));
+    return display;
+}
+
 void UINewBuildingInfoPopup::DescribeContent(nlohmann::ordered_json& content) const {
     content["template"] = config_ ? config_->id : 0;
     content["title"] = txtTitle.text;

@@ -25,6 +25,7 @@ public:
     const GeneratorConfig* Config() const { return config_; }
 
     void DescribeContent(nlohmann::ordered_json& content) const override;
+    WindowDisplay Display() const override;
 
 protected:
     void OnEnable() override;

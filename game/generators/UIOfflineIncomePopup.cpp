@@ -116,6 +116,37 @@ void UIOfflineIncomePopup::OnDisable() {
     UIWindow::OnDisable();
 }
 
+WindowDisplay UIOfflineIncomePopup::Display() const {
+    WindowDisplay display;
+    display.layout = WindowLayout::OfflineIncome;
+    display.title = Lang::GetText("Welcome back!");
+    display.closable = FindButton("Close") != nullptr;
+    display.text = EarnedText();
+    DisplayRow away;
+    away.key = "away";
+    away.label = Lang::GetText("Away for");
+    const int64_t seconds = static_cast<int64_t>(minutes) * 60;
+    away.value = IntExtensions::Time(
+        static_cast<int>(std::min<int64_t>(seconds, std::numeric_limits<int>::max())), true);
+    DisplayRow earned;
+    earned.key = "earned";
+    earned.itemID = amount.itemID;
+    earned.label = Lang::GetText("Earned");
+    earned.value = NumberUtils::ToPrice(amount.amount);
+    auto& section = display.Section();
+    section.rows.push_back(std::move(away));
+    section.rows.push_back(std::move(earned));
+    DisplayButton collect = DisplayButtonOf("Collect");
+    collect.label = Lang::GetText("Collect");
+    collect.price = amount.ToPrice();
+    DisplayButton twice = DisplayButtonOf("CollectTwice", DisplayButtonStyle::Secondary);
+    twice.label = Lang::GetText("Collect x2");
+    twice.price = ItemAmount{amount.itemID, amount.amount * 2.0}.ToPrice();
+    if (!twice.enabled) twice.whyNot = Lang::GetText("No advertisement can be shown now");
+    display.buttons = {std::move(collect), std::move(twice)};
+    return display;
+}
+
 void UIOfflineIncomePopup::DescribeContent(nlohmann::ordered_json& out) const {
     out["amount"] = amount.amount;
     out["minutes"] = minutes;

@@ -46,6 +46,7 @@ public:
     void CollectTwice();
 
     void DescribeContent(nlohmann::ordered_json& out) const override;
+    WindowDisplay Display() const override;
 
 protected:
     void OnEnable() override;

@@ -5,9 +5,15 @@
 #include <fmt/format.h>
 
 #include "core/app/App.h"
+#include "core/common/IntExtensions.h"
+#include "core/common/NumberUtils.h"
+#include "core/items/ItemAmount.h"
+#include "core/items/ItemDatabase.h"
 #include "core/language/Lang.h"
+#include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
 #include "core/ui/UINotEnoughPopup.h"
+#include "core/ui/UISpriteText.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "game/generators/GeneratorConfig.h"
@@ -78,7 +84,8 @@ UIBuildingSelectionPopup::UIBuildingSelectionPopup() {
                 windows->Open(WindowID::ResearchTreePanel);
             }
         },
-        "Research");
+        "Research")
+        .unavailable = [] { return UIWindow::ComingSoon(WindowID::ResearchTreePanel); };
 }
 
 const UIBuildingSelectionSlot* UIBuildingSelectionPopup::FindEntry(const std::string& text) const {
@@ -97,6 +104,8 @@ const UIBuildingSelectionSlot* UIBuildingSelectionPopup::FindEntry(const std::st
 
 void UIBuildingSelectionPopup::Buy(const UIBuildingSelectionSlot& entry) {
     if (!App::Player || !entry.config) return;
+    // A kind of another biome does not stand on this plot.
+    if (!entry.allowed && LevelSlotComponent::Current()) throw std::invalid_argument(WhyNot(entry));
     const GeneratorConfig* config = entry.config;
     const Price price = config->GetBuyPrice();
     if (App::Player->inventory.HasEnough(price)) {
@@ -118,12 +127,17 @@ void UIBuildingSelectionPopup::RebuildButtons() {
     for (const auto& entry : list.entries) {
         const GeneratorConfig* config = entry.config;
         const std::string name = config->name;
-        AddButton(
+        auto& button = AddButton(
             name,
             [this, id = config->id](const std::vector<std::string>&) {
                 if (const auto* e = FindEntry(std::to_string(id))) Buy(*e);
             },
             fmt::format("{} - {}", entry.title, entry.price.ToString()));
+        // Only the biome disables it: an unaffordable kind still leads to where coins come from.
+        button.unavailable = [this, id = config->id] {
+            const auto* e = FindEntry(std::to_string(id));
+            return e && !e->allowed && LevelSlotComponent::Current() ? WhyNot(*e) : std::string();
+        };
         entryButtons_.push_back(name);
     }
 }
@@ -131,6 +145,84 @@ void UIBuildingSelectionPopup::RebuildButtons() {
 void UIBuildingSelectionPopup::OnEnable() {
     UIWindow::OnEnable();
     Refresh();
+}
+
+namespace {
+
+const char* BiomeName(::archipel::Biome biome) {
+    switch (biome) {
+        case ::archipel::Biome::Grass:
+            return "meadow";
+        case ::archipel::Biome::Winter:
+            return "snow";
+        case ::archipel::Biome::Sand:
+            return "beach";
+        case ::archipel::Biome::Volcano:
+            return "volcano";
+    }
+    return "meadow";
+}
+
+}  // namespace
+
+std::string UIBuildingSelectionPopup::WhyNot(const UIBuildingSelectionSlot& entry) {
+    if (!entry.allowed && LevelSlotComponent::Current())
+        return LanguageExtensions::Format("Builds on {0} plots only", Lang::GetText(BiomeName(entry.biome)));
+    if (!entry.affordable) {
+        const double held = App::Player ? App::Player->inventory.GetAmount(entry.price.currency.id) : 0.0;
+        return LanguageExtensions::Format("Not enough coins: {0} more",
+                                          NumberUtils::ToPrice(std::max(0.0, entry.price.amount - held)));
+    }
+    return {};
+}
+
+WindowDisplay UIBuildingSelectionPopup::Display() const {
+    WindowDisplay display;
+    display.layout = WindowLayout::BuildingList;
+    display.title = Lang::GetText("Choose a building");
+    display.closable = FindButton("Close") != nullptr;
+    if (list.entries.empty()) display.text = Lang::GetText("No building can be placed here yet.");
+    auto& cards = display.Section();
+    for (const auto& entry : list.entries) {
+        if (!entry.config) continue;
+        const GeneratorConfig& config = *entry.config;
+        DisplayRow row;
+        row.key = config.name;
+        row.picture = entry.icon;
+        row.label = entry.title;
+        row.detail = entry.description;
+        const ItemConfig* product = ItemDatabase::FindAnywhere(entry.producedItem);
+        const std::string productName = product ? Lang::GetText(product->title) : std::string();
+        const std::string glyph = entry.producedItem != 0 && UISpriteText::Icons()
+                                      ? fmt::format("<sprite={}>", UISpriteText::Index(entry.producedItem))
+                                      : std::string();
+        row.value = LanguageExtensions::Format(
+            "{0} {1} {2} every {3}", glyph, NumberUtils::ToPrice(config.ProductionPerCycle.Value()),
+            productName, IntExtensions::Time(config.ProductionTime.Value(), false));
+        if (config.IsConverter()) {
+            std::string needs;
+            for (const auto& input : config.requiredItems.items) {
+                const ItemConfig* item = ItemDatabase::FindAnywhere(input.itemID);
+                needs += (needs.empty() ? "" : ", ") + NumberUtils::ToPrice(input.amount) + " " +
+                         (item ? Lang::GetText(item->title) : std::string());
+            }
+            row.value += "  " + LanguageExtensions::Format("from {0}", needs);
+        }
+        if (entry.isNew) row.progressText = Lang::GetText("New");
+        DisplayButton buy = DisplayButtonOf(config.name);
+        buy.label = Lang::GetText("Build");
+        buy.price = entry.price.ToItemAmount().ToPrice();
+        const std::string why = WhyNot(entry);
+        row.enabled = why.empty();
+        row.whyNot = why;
+        // Short of coins the button still leads to the not-enough window, which says where to get them.
+        if (!entry.allowed && LevelSlotComponent::Current()) buy.DisabledBecause(why);
+        row.buttons.push_back(std::move(buy));
+        cards.rows.push_back(std::move(row));
+    }
+    if (UIWindow::ComingSoon(WindowID::ResearchTreePanel).empty())
+        display.buttons.push_back(DisplayButtonOf("research", DisplayButtonStyle::Secondary));
+    return display;
 }
 
 void UIBuildingSelectionPopup::DescribeContent(nlohmann::ordered_json& content) const {

@@ -53,6 +53,11 @@ public:
     void Refresh();
 
     void DescribeContent(nlohmann::ordered_json& content) const override;
+    // A card per kind: picture, name, what it makes and how fast, the price on its buy button;
+    // kinds the plot does not take or the player cannot pay are greyed with the reason.
+    WindowDisplay Display() const override;
+    // Why the entry cannot be bought now ("Needs a sand plot", "Not enough coins"), or empty.
+    static std::string WhyNot(const UIBuildingSelectionSlot& entry);
 
 protected:
     void OnEnable() override;

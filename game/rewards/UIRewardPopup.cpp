@@ -4,7 +4,11 @@
 
 #include "core/app/Log.h"
 #include "core/app/ThreadDispatcher.h"
+#include "core/common/NumberUtils.h"
+#include "core/items/ItemDatabase.h"
 #include "core/items/ItemReward.h"
+#include "core/language/Lang.h"
+#include "core/language/LanguageExtensions.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "engine/TweenEngine.h"
@@ -127,6 +131,48 @@ void UIRewardPopup::FillIcons() {
         }
         icons[i] = icon;
     }
+}
+
+void UIRewardPopup::DescribeContent(nlohmann::ordered_json& content) const {
+    auto list = nlohmann::ordered_json::array();
+    for (const auto& icon : icons) {
+        if (!icon.visible) continue;
+        list.push_back({{"kind", icon.kind}, {"itemID", icon.itemID}, {"amount", icon.amount}});
+    }
+    content["icons"] = std::move(list);
+    content["rewards"] = rewardsList().size();
+    content["granted"] = granted_;
+}
+
+WindowDisplay UIRewardPopup::Display() const {
+    WindowDisplay display;
+    display.layout = WindowLayout::Reward;
+    display.title = Lang::GetText("Rewards");
+    auto& section = display.Section();
+    for (const auto& icon : icons) {
+        if (!icon.visible) continue;
+        DisplayRow row;
+        row.key = std::to_string(section.rows.size());
+        row.itemID = icon.itemID;
+        if (icon.itemID != 0) {
+            const ItemConfig* item = ItemDatabase::FindAnywhere(icon.itemID);
+            row.label = item ? Lang::GetText(item->title) : std::to_string(icon.itemID);
+            row.value = "x" + NumberUtils::ToPrice(icon.amount);
+        } else {
+            row.label = Lang::GetText(icon.kind);
+            row.value = "x1";
+        }
+        section.rows.push_back(std::move(row));
+    }
+    const size_t shown = section.rows.size();
+    if (rewardsList().size() > shown)
+        display.text = LanguageExtensions::Format("and {0} more", rewardsList().size() - shown);
+    else if (shown == 0)
+        display.text = Lang::GetText("Nothing this time.");
+    DisplayButton claim = DisplayButtonOf("Claim");
+    claim.label = Lang::GetText("Claim");
+    display.buttons.push_back(std::move(claim));
+    return display;
 }
 
 void UIRewardPopup::OnEnable() {

@@ -53,6 +53,9 @@ public:
     bool Granted() const { return granted_; }
 
     void Load(const nlohmann::json& fields) override;
+    void DescribeContent(nlohmann::ordered_json& content) const override;
+    // A row per reward shown: its picture, name and amount; "Claim" closes.
+    WindowDisplay Display() const override;
 
 protected:
     void OnEnable() override;

@@ -31,6 +31,13 @@ void UIInventorySlot::SetSlider(float value) {
     slider = value < 0.f ? 0.f : (value > 1.f ? 1.f : value);
 }
 
+void UIInventorySlot::SetAmount(double units) {
+    const double held = HeldAmount();
+    if (!(held > 0.0) || std::isnan(units)) return;
+    // The chosen amount rounds to the nearest unit, so the share's float error does not show.
+    SetSlider(static_cast<float>(units / held));
+}
+
 double UIInventorySlot::HeldAmount() const {
     return App::Player ? App::Player->inventory.GetAmount(itemID) : 0.0;
 }

@@ -26,6 +26,8 @@ public:
     void Set(uint64_t id);
     // Clamped to 0 ... 1; a value that is not a number leaves the slider as it is.
     void SetSlider(float value);
+    // Puts the slider where it chooses `units` of the held amount (an amount slider in goods).
+    void SetAmount(double units);
 
     double HeldAmount() const;
     // held x slider, clamped to 1 ... held and rounded to the nearest whole unit.

@@ -12,12 +12,16 @@
 #include "core/common/NumberUtils.h"
 #include "core/configs/MasterConfig.h"
 #include "core/items/Inventory.h"
+#include "core/items/ItemAmount.h"
 #include "core/items/ItemConfig.h"
+#include "core/language/Lang.h"
 #include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
+#include "core/ui/UISpriteText.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "engine/TweenEngine.h"
+#include "game/stack/StackConfig.h"
 #include "game/stack/StackData.h"
 
 namespace archipel {
@@ -85,6 +89,13 @@ UIStackPopup::UIStackPopup() {
             SlotFor(args, "usage: Slider ITEM VALUE").SetSlider(ParseShare(args[1]));
         },
         "Slider");
+    AddButton(
+        "Amount",
+        [this](const std::vector<std::string>& args) {
+            if (args.size() != 2) throw std::runtime_error("usage: Amount ITEM UNITS");
+            SlotFor(args, "usage: Amount ITEM UNITS").SetAmount(ParseUnits(args[1]));
+        },
+        "Amount");
     AddButton(
         "Upgrade",
         [this](const std::vector<std::string>&) {
@@ -177,6 +188,73 @@ void UIStackPopup::DescribeContent(nlohmann::ordered_json& out) const {
     auto list = nlohmann::ordered_json::array();
     for (const auto& slot : slots) list.push_back(slot->Describe());
     out["stock"] = std::move(list);
+}
+
+}  // namespace archipel
+
+namespace archipel {
+
+WindowDisplay UIStackPopup::Display() const {
+    WindowDisplay display;
+    display.layout = WindowLayout::Storage;
+    display.title = Lang::GetText("Storage");
+    display.closable = FindButton("Close") != nullptr;
+    const uint64_t coins = StackData::SoftCurrencyID();
+    const StackData* stack = App::Player ? App::Player->inventory.stackData.get() : nullptr;
+
+    if (stack) {
+        const double stored = StackData::ItemsCount(App::Player->inventory);
+        DisplayRow capacity;
+        capacity.key = "capacity";
+        capacity.label = Lang::GetText("Capacity");
+        capacity.value = NumberUtils::ToPrice(stored) + " / " + NumberUtils::ToPrice(stack->capacity);
+        capacity.progress =
+            stack->capacity > 0.0 ? static_cast<float>(std::clamp(stored / stack->capacity, 0.0, 1.0)) : 1.f;
+        if (stack->IsFull(App::Player->inventory))
+            capacity.detail = Lang::GetText("Full: workers wait until goods are sold");
+        display.header.push_back(std::move(capacity));
+    }
+
+    auto& goods = display.Section(Lang::GetText("Goods"));
+    for (const auto& slot : slots) {
+        const double held = slot->HeldAmount();
+        if (!(held > 0.0)) continue;
+        const std::string item = std::to_string(slot->itemID);
+        const double n = slot->SellAmount();
+        DisplayRow row;
+        row.key = item;
+        row.itemID = slot->itemID;
+        row.label = slot->Title();
+        row.value = NumberUtils::ToPrice(held);
+        row.control = DisplayControl::Slider(
+            DisplayButton::Make("Amount", {}), n, 1.0, held,
+            LanguageExtensions::Format("{0} of {1}", NumberUtils::ToPrice(n), NumberUtils::ToPrice(held)));
+        row.control->press.args = {item};
+        DisplayButton sell = DisplayButtonOf("Sell");
+        sell.args = {item};
+        sell.label = LanguageExtensions::Format("Sell {0}", NumberUtils::ToPrice(n));
+        sell.price = ItemAmount{coins, StackData::SellValue(slot->itemID, n)}.ToPrice();
+        DisplayButton all = DisplayButtonOf("SellAll", DisplayButtonStyle::Secondary);
+        all.args = {item};
+        all.label = Lang::GetText("Sell all");
+        all.price = ItemAmount{coins, StackData::SellValue(slot->itemID, held)}.ToPrice();
+        row.buttons = {std::move(sell), std::move(all)};
+        goods.rows.push_back(std::move(row));
+    }
+    if (goods.rows.empty())
+        display.text = Lang::GetText("The storage is empty: workers bring the goods here.");
+
+    if (const WindowButton* upgrade = FindButton("Upgrade"); upgrade && StateOf(*upgrade).visible && stack) {
+        DisplayButton button = DisplayButtonOf("Upgrade", DisplayButtonStyle::Secondary);
+        button.label = Lang::GetText("Upgrade capacity");
+        if (const StackConfig* config = stack->Config()) {
+            button.label += " " + fmt::format("{0} \u2192 {1}", NumberUtils::ToPrice(stack->capacity),
+                                              NumberUtils::ToPrice(stack->capacity + config->slotsPerLevel));
+            button.price = stack->UpgradePrice().ToItemAmount().ToPrice();
+        }
+        display.buttons.push_back(std::move(button));
+    }
+    return display;
 }
 
 }  // namespace archipel

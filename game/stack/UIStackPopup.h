@@ -19,7 +19,8 @@ namespace archipel {
 //
 // Buttons (argument words in brackets): "Sell" (ITEM [AMOUNT]; without an amount the entry's
 // chosen amount), "SellAll" (ITEM), "Slider" (ITEM VALUE, as the front-end's slider would),
-// "Upgrade". ITEM is an item id or content name.
+// "Amount" (ITEM UNITS: the slider put on that many units), "Upgrade". ITEM is an item id or
+// content name.
 class UIStackPopup : public engine::ComponentOf<UIStackPopup, UIWindow> {
 public:
     // The step of the initial tutorial after which the upgrade is offered.
@@ -42,6 +43,9 @@ public:
 
     // The window with its capacity text and stock list.
     void DescribeContent(nlohmann::ordered_json& out) const override;
+    // The capacity with its fill, a row per good with its amount slider in goods, sell and
+    // sell-all with the coins they bring, and the capacity upgrade.
+    WindowDisplay Display() const override;
 
 protected:
     void OnEnable() override;

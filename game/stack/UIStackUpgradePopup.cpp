@@ -8,6 +8,7 @@
 #include "core/app/Events.h"
 #include "core/common/NumberUtils.h"
 #include "core/items/Inventory.h"
+#include "core/language/Lang.h"
 #include "core/save/Player.h"
 #include "game/stack/StackConfig.h"
 #include "game/stack/StackData.h"
@@ -58,6 +59,27 @@ void UIStackUpgradePopup::OnEnable() {
 void UIStackUpgradePopup::OnDisable() {
     stackSubscriptions_.Clear();
     UIWindow::OnDisable();
+}
+
+WindowDisplay UIStackUpgradePopup::Display() const {
+    WindowDisplay display;
+    display.title = Lang::GetText("Upgrade storage");
+    display.closable = FindButton("Close") != nullptr;
+    const StackData* data = PlayerStack();
+    const StackConfig* config = data ? data->Config() : nullptr;
+    if (!data || !config) return display;
+    display.text = Lang::GetText("More room in the storage: workers keep carrying while you are busy.");
+    DisplayRow row;
+    row.key = "capacity";
+    row.label = Lang::GetText("Capacity");
+    row.value = fmt::format("{0} \u2192 {1}", NumberUtils::ToPrice(data->capacity),
+                            NumberUtils::ToPrice(data->capacity + config->slotsPerLevel));
+    display.Section().rows.push_back(std::move(row));
+    DisplayButton upgrade = DisplayButtonOf("Upgrade");
+    upgrade.label = Lang::GetText("Upgrade");
+    upgrade.price = priceText;
+    display.buttons.push_back(std::move(upgrade));
+    return display;
 }
 
 void UIStackUpgradePopup::DescribeContent(nlohmann::ordered_json& out) const {

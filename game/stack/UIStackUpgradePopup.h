@@ -25,6 +25,7 @@ public:
     bool OnClickUpgrade();
 
     void DescribeContent(nlohmann::ordered_json& out) const override;
+    WindowDisplay Display() const override;
 
 protected:
     void OnEnable() override;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/app/App.h"
 #include "core/app/Events.h"
@@ -12,6 +15,7 @@
 #include "core/save/Player.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel {
@@ -133,6 +137,37 @@ TEST_F(BootTest, TheBootWaitsForConsentAndRejectHidesThePopupForOneFrame) {
     ASSERT_FALSE(host->RunBoot().has_value());
     EXPECT_TRUE(host->BootDone());
     EXPECT_EQ(Lang::CurrentLangugageCode(), "fr");
+}
+
+TEST_F(BootTest, TheTermsOfServiceOpenThroughThePlatformsLinkServiceWhichRecordsThem) {
+    auto host = MakeHost(false);
+    ASSERT_FALSE(host->Boot().has_value());
+    auto* panel = LoadingPanel::Current();
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::string> systemOpened;
+    engine::LocalLinks::systemOpener = [&](const std::string& url) {
+        systemOpened.push_back(url);
+        return true;
+    };
+    panel->OnClickTermsOfService();
+    engine::LocalLinks::systemOpener = nullptr;
+    const std::string url = LoadingPanel::TermsOfServiceUrl();
+    ASSERT_FALSE(url.empty()) << "a default address when none is set";
+    EXPECT_EQ(panel->lastOpenedUrl, url);
+    EXPECT_EQ(systemOpened, std::vector<std::string>{url}) << "handed to the system's browser";
+    const auto& links = *host->Engine().Services().links;
+    EXPECT_EQ(links.Opened(), std::vector<std::string>{url});
+    std::ifstream file(folder.Path() / "links.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(file, line)) << "recorded in the data folder";
+    EXPECT_EQ(nlohmann::json::parse(line)["url"], url);
+    EXPECT_TRUE(panel->gdrpPopupVisible) << "reading the terms answers nothing";
+
+    // Without a browser the service still records what the player asked for; an empty address
+    // opens nothing.
+    EXPECT_TRUE(host->Engine().Services().links->Open("https://example.org/a"));
+    EXPECT_FALSE(host->Engine().Services().links->Open(""));
+    EXPECT_EQ(links.Opened().size(), 2u);
 }
 
 TEST_F(BootTest, BrokenContentStopsTheBootWithTheLoadersMessage) {

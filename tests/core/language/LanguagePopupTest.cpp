@@ -76,6 +76,37 @@ TEST_F(LanguagePopupTest, ChoosingAppliesAtOnceAndClosingConfirms) {
     EXPECT_TRUE(Lang::HasPlayerChoosedLanguage());
 }
 
+TEST_F(LanguagePopupTest, TheWindowMarksTheCurrentLanguageAndChooseConfirmsIt) {
+    ASSERT_TRUE(WindowManager::Instance()->Open(WindowID::LanguagePopup));
+    auto marked = [this] {
+        std::vector<std::string> codes;
+        const WindowDisplay display = Popup().Display();
+        for (const auto* row : display.AllRows())
+            if (row->selected) codes.push_back(row->key);
+        return codes;
+    };
+    const WindowDisplay shown = Popup().Display();
+    EXPECT_EQ(shown.layout, WindowLayout::Language);
+    ASSERT_EQ(shown.AllRows().size(), 2u);
+    EXPECT_EQ(shown.AllRows()[1]->label, "Français");
+    EXPECT_EQ(marked(), std::vector<std::string>{"en"});
+
+    // A click on a row presses its choice; the mark moves with it.
+    const auto& choice = *shown.AllRows()[1]->choose;
+    ASSERT_TRUE(Popup().Press(choice.button, choice.args).Ok());
+    EXPECT_EQ(marked(), std::vector<std::string>{"fr"});
+    EXPECT_FALSE(Lang::HasPlayerChoosedLanguage());
+
+    // "Choose" at the foot confirms what is marked, as closing does.
+    ASSERT_NE(shown.FindButton("Choose"), nullptr);
+    EXPECT_EQ(Popup().Press("Choose", {"xx"}).status, PressStatus::Failed) << "no such language";
+    EXPECT_TRUE(WindowManager::Instance()->IsOpened(WindowID::LanguagePopup));
+    ASSERT_TRUE(Popup().Press("Choose").Ok());
+    EXPECT_FALSE(WindowManager::Instance()->IsOpened(WindowID::LanguagePopup));
+    EXPECT_TRUE(Lang::HasPlayerChoosedLanguage());
+    EXPECT_EQ(Lang::CurrentLangugageCode(), "fr");
+}
+
 TEST_F(LanguagePopupTest, ASlotPassesItsLanguageToTheHandler) {
     ASSERT_TRUE(WindowManager::Instance()->Open(WindowID::LanguagePopup));
     Popup().list.slots[1].OnClick();

@@ -11,6 +11,7 @@
 #include "core/ui/UIMainMenu.h"
 #include "core/ui/UIMainMenuButton.h"
 #include "core/ui/UISettingsPopup.h"
+#include "core/ui/WindowDisplay.h"
 #include "tests/core/ui/WidgetFixture.h"
 
 namespace archipel {
@@ -88,8 +89,14 @@ protected:
                            {{"btnShop", "BtnShop"}, {"btnQuests", "BtnQuests"}}, true, "UIMainMenu");
         menu = WithChild(menu, menuButton("BtnShop", "ShopPanel"));
         menu = WithChild(menu, menuButton("BtnQuests", "Quests"));
-        manager = &Build(json::array(
-            {menu, Window("ShopPanel", "Panel"), Window("Quests", "Panel"), Window("StackPopup", "Popup")}));
+        menu = WithChild(menu, menuButton("BtnArena", "ArenaContainer"));
+        manager = &Build(json::array({menu, Window("ShopPanel", "Panel"), Window("Quests", "Panel"),
+                                      Window("StackPopup", "Popup"), Window("ArenaContainer", "Panel")}));
+        // The shop and the quests are built features: their windows have something to offer.
+        // The arena's window has nothing yet.
+        for (ID id : {ID::ShopPanel, ID::Quests, ID::StackPopup})
+            manager->Get(id)->AddButton(
+                "Buy", [](const std::vector<std::string>&) {}, "Buy");
         bar = manager->Get<UIMainMenu>();
         ASSERT_NE(bar, nullptr);
         shop = bar->btnShop.Get();
@@ -145,6 +152,28 @@ TEST_F(MainMenuTest, ClickWhileNotInteractableDoesNothingAndTheBarDescribesItsBu
     EXPECT_EQ(shown["menu"]["btnQuests"]["badge"]["visible"], false);
 }
 
+TEST_F(MainMenuTest, AButtonOfAFeatureNotBuiltYetSaysComingSoonAndOpensNothing) {
+    Frames(1);
+    const WindowButton* arena = bar->FindButton("OpenArenaContainer");
+    ASSERT_NE(arena, nullptr);
+    const auto state = bar->StateOf(*arena);
+    EXPECT_FALSE(state.enabled);
+    const std::string soon = Lang::GetText("Coming soon");
+    EXPECT_EQ(state.whyNot, soon);
+    EXPECT_NE(state.label.find(soon), std::string::npos) << state.label;
+    const auto pressed = manager->Press("BottomMenuCollection", "OpenArenaContainer");
+    EXPECT_EQ(pressed.status, PressStatus::ButtonDisabled);
+    EXPECT_NE(pressed.message.find(soon), std::string::npos) << pressed.message;
+    EXPECT_FALSE(manager->IsOpened(ID::ArenaContainer)) << "no empty window opens";
+
+    // A built feature's button reads as its window's title and is usable.
+    const auto shopState = bar->StateOf(*bar->FindButton("OpenShopPanel"));
+    EXPECT_TRUE(shopState.enabled);
+    EXPECT_EQ(shopState.label, "Shop");
+    EXPECT_TRUE(UIWindow::ComingSoon(ID::ShopPanel).empty());
+    EXPECT_EQ(UIWindow::ComingSoon(ID::ResearchTreePanel), soon) << "no such window at all";
+}
+
 // ---------------------------------------------------------------- settings
 
 class SettingsTest : public WidgetTest {
@@ -198,6 +227,44 @@ TEST_F(SettingsTest, SlidersStoreAndApplyTheirVolumeAndSwitchesOnlyStore) {
     UISettingsPopup::openLink = [&](const std::string& link) { opened = link; };
     ASSERT_TRUE(manager->Press("Settings", "Community").Ok());
     EXPECT_EQ(opened, "https://chat.example/invite");
+}
+
+TEST_F(SettingsTest, TheWindowShowsEachSliderOnItsLevelAndEachSwitchWithItsState) {
+    ASSERT_TRUE(manager->Open(ID::Settings));
+    ASSERT_TRUE(manager->Press("Settings", "Music", {"3"}).Ok());
+    ASSERT_TRUE(manager->Press("Settings", "Vibrations", {"off"}).Ok());
+    // The window shows the state it stores: sliders on their levels, switches on or off.
+    const WindowDisplay shown = settings->Display();
+    EXPECT_EQ(shown.layout, WindowLayout::Settings);
+    const DisplayRow* musicRow = nullptr;
+    const DisplayRow* vibrationsRow = nullptr;
+    for (const auto* row : shown.AllRows()) {
+        if (row->key == "Music") musicRow = row;
+        if (row->key == "Vibrations") vibrationsRow = row;
+    }
+    ASSERT_TRUE(musicRow && musicRow->control && vibrationsRow && vibrationsRow->control);
+    EXPECT_EQ(musicRow->control->kind, DisplayControl::Kind::Slider);
+    EXPECT_EQ(musicRow->control->value, 3);
+    EXPECT_EQ(musicRow->control->max, 10);
+    EXPECT_EQ(vibrationsRow->control->kind, DisplayControl::Kind::Toggle);
+    EXPECT_FALSE(vibrationsRow->control->on);
+    EXPECT_EQ(vibrationsRow->value, Lang::GetText("Off"));
+    // A change presses the row's button with the new value, as the front-end's slider does.
+    auto args = musicRow->control->press.args;
+    args.push_back(musicRow->control->ValueWord(6.4));
+    ASSERT_TRUE(manager->Press("Settings", musicRow->control->press.button, args).Ok());
+    EXPECT_FLOAT_EQ(AppSettings::MusicVolume(), 6);
+    args = vibrationsRow->control->press.args;
+    args.push_back(vibrationsRow->control->ValueWord(1));
+    ASSERT_TRUE(manager->Press("Settings", vibrationsRow->control->press.button, args).Ok());
+    EXPECT_TRUE(AppSettings::VibrationsEnabled());
+
+    // No link: the button says why instead of doing nothing.
+    settings->communityLink.clear();
+    const auto* community = settings->Display().FindButton("Community");
+    ASSERT_NE(community, nullptr);
+    EXPECT_FALSE(community->enabled);
+    EXPECT_FALSE(community->whyNot.empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/ui/UIConfirmPopup.h"
 #include "core/ui/UIIcon.h"
 #include "core/ui/UINotEnoughPopup.h"
+#include "core/ui/WindowDisplay.h"
 #include "core/ui/WindowTween.h"
 #include "tests/core/ui/WidgetFixture.h"
 
@@ -109,6 +110,42 @@ TEST_F(PopupsTest, NotEnoughShowsTheItemAndSendsCoinsToTheStorage) {
     ASSERT_TRUE(arrived);
     arrived();
     EXPECT_TRUE(manager->IsOpened(ID::StackPopup));
+}
+
+TEST_F(PopupsTest, NotEnoughSaysHowMuchIsMissingAndOffersOnlyAWayThatLeadsSomewhere) {
+    Held().AddItem(kCoins, 5);
+    manager->Get(ID::StackPopup)
+        ->AddButton(
+            "Sell", [](const std::vector<std::string>&) {}, "Sell");
+    UINotEnoughPopup::Show(PriceOf(kCoins, 50));
+    Settle();
+    ASSERT_TRUE(manager->IsOpened(ID::NotEnoughPopup));
+    WindowDisplay shown = notEnough->Display();
+    EXPECT_EQ(shown.layout, WindowLayout::NotEnough);
+    EXPECT_EQ(shown.title, "Not enough coins!");
+    ASSERT_EQ(shown.AllRows().size(), 1u);
+    const DisplayRow& row = *shown.AllRows()[0];
+    EXPECT_EQ(row.itemID, kCoins);
+    EXPECT_NE(row.value.find("45"), std::string::npos) << "50 asked, 5 held: " << row.value;
+    EXPECT_NE(row.detail.find("50"), std::string::npos) << row.detail;
+    ASSERT_TRUE(row.progress.has_value());
+    EXPECT_FLOAT_EQ(*row.progress, 0.1f);
+    ASSERT_EQ(shown.buttons.size(), 1u);
+    EXPECT_EQ(shown.buttons[0].label, "Sell goods");
+    EXPECT_TRUE(shown.buttons[0].enabled) << "the storage has goods to sell";
+    Held().AddItem(kCoins, 40);
+    EXPECT_NE(notEnough->Display().AllRows()[0]->value.find("5"), std::string::npos)
+        << "follows the inventory";
+    manager->Close(ID::NotEnoughPopup, true);
+    Settle();
+
+    // Gems come from a shop that has nothing to offer yet: the way there says so.
+    UINotEnoughPopup::Show(PriceOf(kGems, 3));
+    Settle();
+    shown = notEnough->Display();
+    ASSERT_EQ(shown.buttons.size(), 1u);
+    EXPECT_FALSE(shown.buttons[0].enabled);
+    EXPECT_EQ(shown.buttons[0].whyNot, Lang::GetText("Coming soon"));
 }
 
 TEST_F(PopupsTest, NotEnoughGoOpensTheAuthoredWindow) {

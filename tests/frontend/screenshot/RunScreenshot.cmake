@@ -1,6 +1,8 @@
 # Runs the desktop game's screenshot mode on a virtual display and checks the picture.
-#   cmake -DXVFB_RUN=... -DARCHIPEL=... -DCHECK=... -DKIND=fresh|scripted -DSOURCE_DIR=... -DWORK_DIR=...
-#         -P RunScreenshot.cmake
+#   cmake -DXVFB_RUN=... -DARCHIPEL=... -DCHECK=... -DKIND=fresh|scripted|window-NAME -DSOURCE_DIR=...
+#         -DWORK_DIR=... -P RunScreenshot.cmake
+# A window-NAME kind plays tests/frontend/screenshot/window-NAME.txt, which opens that window, and
+# checks that a window is drawn in the middle of the picture.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(shot "${WORK_DIR}/shot.png")
@@ -9,6 +11,16 @@ if(KIND STREQUAL "scripted")
   # A played game: a scripted first start, money granted, a plot bought, some time passed.
   list(APPEND args --data-dir "${WORK_DIR}/data"
        --script "${SOURCE_DIR}/tests/frontend/screenshot/played.txt")
+endif()
+set(checks --expect-width 1280 --expect-height 720)
+if(KIND MATCHES "^window-")
+  list(APPEND args --data-dir "${WORK_DIR}/data"
+       --script "${SOURCE_DIR}/tests/frontend/screenshot/${KIND}.txt")
+  list(APPEND checks --expect-window)
+  # The first start's questions come before the HUD.
+  if(KIND STREQUAL "window-consent" OR KIND STREQUAL "window-language")
+    list(APPEND checks --no-hud)
+  endif()
 endif()
 
 execute_process(
@@ -26,7 +38,7 @@ if(NOT EXISTS "${shot}")
   message(FATAL_ERROR "no screenshot was written")
 endif()
 
-execute_process(COMMAND "${CHECK}" "${shot}" --expect-width 1280 --expect-height 720 RESULT_VARIABLE checked)
+execute_process(COMMAND "${CHECK}" "${shot}" ${checks} RESULT_VARIABLE checked)
 if(NOT checked EQUAL 0)
   message(FATAL_ERROR "the screenshot ${shot} failed its checks")
 endif()

@@ -2,7 +2,10 @@
 // holds content, and so does the island in the middle. Prints what it measured; exits 1 when a
 // check fails, 2 when the file cannot be read.
 //
-//     archipel_screenshot_check FILE [--expect-width W --expect-height H]
+//     archipel_screenshot_check FILE [--expect-width W --expect-height H] [--expect-window] [--no-hud]
+//
+// --expect-window: a window is drawn in the middle (much of it the window's ground, with text on
+// it); --no-hud: the picture is of the first start's questions, before the HUD shows.
 
 #include <algorithm>
 #include <cmath>
@@ -67,9 +70,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     int expectW = 0, expectH = 0;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--expect-width") == 0) expectW = std::atoi(argv[i + 1]);
-        if (std::strcmp(argv[i], "--expect-height") == 0) expectH = std::atoi(argv[i + 1]);
+    bool expectWindow = false, hudShown = true;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--expect-window") == 0) expectWindow = true;
+        if (std::strcmp(argv[i], "--no-hud") == 0) hudShown = false;
+        if (i + 1 >= argc) continue;
+        if (std::strcmp(argv[i], "--expect-width") == 0)
+            expectW = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--expect-height") == 0)
+            expectH = std::atoi(argv[++i]);
     }
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(argv[1], &width, &height, &channels, 3);
@@ -101,7 +110,24 @@ int main(int argc, char** argv) {
 
     check(all.colours >= 24 && all.spread > 12.0, "the picture is not blank");
     // Text, counters and the level bar on the strip's plain background.
-    check(top.colours >= 12 && top.unlikeMost > 0.04, "the HUD strip holds content");
+    if (hudShown) check(top.colours >= 12 && top.unlikeMost > 0.04, "the HUD strip holds content");
+    if (expectWindow) {
+        // The window's dark blue ground (0x1B2A3A, cards 0x26384B) under much of the middle, and
+        // text and buttons on it.
+        const Region centre{"window", width * 4 / 10, height * 3 / 10, width * 6 / 10, height * 7 / 10};
+        int ground = 0, n = 0;
+        for (int y = centre.y0; y < centre.y1; ++y)
+            for (int x = centre.x0; x < centre.x1; ++x, ++n) {
+                const unsigned char* p = pixels + (static_cast<size_t>(y) * width + x) * 3;
+                const int dark = std::abs(p[0] - 0x1B) + std::abs(p[1] - 0x2A) + std::abs(p[2] - 0x3A);
+                const int card = std::abs(p[0] - 0x26) + std::abs(p[1] - 0x38) + std::abs(p[2] - 0x4B);
+                if (std::min(dark, card) < 36) ++ground;
+            }
+        const Stats inside = Measure(pixels, width, centre);
+        const double share = n ? static_cast<double>(ground) / n : 0.0;
+        std::printf("window: %5d colours, %5.1f%% window ground\n", inside.colours, share * 100);
+        check(share > 0.25 && inside.colours >= 16, "a window is drawn in the middle");
+    }
     // Terrain and plots on the sea: much of the middle is not the sea's colour.
     check(middle.colours >= 8 && middle.unlikeMost > 0.10, "the island region holds content");
     stbi_image_free(pixels);

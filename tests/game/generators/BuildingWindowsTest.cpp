@@ -14,6 +14,7 @@
 #include "core/ui/AdsAvailability.h"
 #include "core/ui/UIConfirmPopup.h"
 #include "core/ui/UISpriteText.h"
+#include "core/ui/WindowDisplay.h"
 #include "core/ui/WindowManager.h"
 #include "game/generators/InfoBox.h"
 #include "game/generators/UIBuildingPopup.h"
@@ -535,6 +536,58 @@ TEST_F(BuildingWindow, TheButtonOfARowFollowsTheHeldCurrency) {
     EXPECT_FALSE(Button("upgradeCapacity").enabled);
     player.inventory.SetAmount(kCoins, price);
     EXPECT_TRUE(Button("upgradeCapacity").enabled);
+}
+
+TEST_F(BuildingWindow, APlayerSeesTheFiguresWithTheirPricesAndWhyAnUpgradeCannotBeBought) {
+    converter->WorkerCount.requiredPlayerLevel = 50;
+    auto& slot = Build(*converter);
+    Open(slot);
+    const Generator& data = *slot.GetGenerator();
+    WindowDisplay shown = popup->Display();
+    EXPECT_EQ(shown.layout, WindowLayout::Building);
+    EXPECT_EQ(shown.title, Lang::GetText(converter->title));
+    // Status, product and stored output, then one row per input of the converter.
+    std::vector<std::string> header;
+    for (const auto& row : shown.header) header.push_back(row.key);
+    ASSERT_GE(header.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>{header.begin(), header.begin() + 3}),
+              (std::vector<std::string>{"status", "product", "stored"}));
+    EXPECT_EQ(header.size(), 3u + converter->requiredItems.items.size());
+    EXPECT_EQ(shown.header[2].value,
+              NumberUtils::ToPrice(data.producedAmount) + "/" + NumberUtils::ToPrice(data.Capacity.Value()));
+
+    ASSERT_EQ(shown.sections.size(), 1u);
+    const auto& figures = shown.sections[0].rows;
+    ASSERT_EQ(figures.size(), 6u);
+    EXPECT_EQ(figures[2].key, "Capacity");
+    ASSERT_EQ(figures[2].buttons.size(), 1u);
+    EXPECT_EQ(figures[2].buttons[0].button, "upgradeCapacity");
+    EXPECT_EQ(figures[2].buttons[0].price, data.Capacity.UpgradePrice().ToItemAmount().ToPrice());
+
+    // A figure gated by the player's level says so on its button and in its row.
+    EXPECT_FALSE(figures[3].buttons[0].enabled);
+    EXPECT_NE(figures[3].buttons[0].whyNot.find("50"), std::string::npos) << figures[3].buttons[0].whyNot;
+    EXPECT_NE(figures[3].detail.find("50"), std::string::npos) << figures[3].detail;
+
+    // Without the coins: disabled, with how many more are needed.
+    const double price = data.Capacity.UpgradePrice().amount;
+    player.inventory.SetAmount(kCoins, price - 3);
+    shown = popup->Display();
+    const DisplayButton& capacity = shown.sections[0].rows[2].buttons[0];
+    EXPECT_FALSE(capacity.enabled);
+    EXPECT_NE(capacity.whyNot.find("3 more"), std::string::npos) << capacity.whyNot;
+
+    // The actions sit at the foot: motivate, pause (labelled for what it will do), demolish.
+    std::vector<std::string> foot;
+    for (const auto& b : shown.buttons) foot.push_back(b.button);
+    EXPECT_EQ(foot, (std::vector<std::string>{"motivate", "pause", "sell"}));
+    ASSERT_TRUE(Press("pause").Ok());
+    EXPECT_EQ(popup->Display().FindButton("pause")->label, Lang::GetText("Resume"));
+    EXPECT_EQ(popup->Display().FindButton("sell")->style, DisplayButtonStyle::Danger);
+    // No machine fields: nothing a player reads names a record, a template or a flag.
+    const std::string everything = popup->Display().ToJson().dump();
+    for (const char* debug : {"\"generator\"", "\"template\"", "Spawned", "Currencies"})
+        EXPECT_EQ(everything.find(debug), std::string::npos) << debug;
 }
 
 // ---------------------------------------------------------------- opening and closing

@@ -5,6 +5,7 @@
 #include "core/items/Inventory.h"
 #include "core/items/ItemReward.h"
 #include "core/save/Player.h"
+#include "core/ui/WindowDisplay.h"
 #include "core/ui/WindowManager.h"
 #include "game/rewards/UIRewardPopup.h"
 #include "tests/support/ContentIds.h"
@@ -59,6 +60,32 @@ TEST_F(RewardPopupTest, ShowsAsManyAsItHasIconsAndGrantsThemAll) {
     EXPECT_EQ(popup->icons[2].itemID, kGems);
     game.Frames(10);
     EXPECT_DOUBLE_EQ(Held(kCoins), 51);
+}
+
+TEST_F(RewardPopupTest, APlayerSeesEachRewardItGrantsWithItsAmount) {
+    auto a = Constant(kWood, 3), b = Constant(kCoins, 250), c = Constant(kGems, 1), d = Constant(kStone, 2);
+    auto* popup = OpenWith({&a, &b});
+    ASSERT_NE(popup, nullptr);
+    game.Frames(10);
+    WindowDisplay shown = popup->Display();
+    EXPECT_EQ(shown.layout, WindowLayout::Reward);
+    ASSERT_EQ(shown.AllRows().size(), 2u);
+    EXPECT_EQ(shown.AllRows()[0]->itemID, kWood);
+    EXPECT_EQ(shown.AllRows()[0]->value, "x3");
+    EXPECT_EQ(shown.AllRows()[1]->itemID, kCoins);
+    EXPECT_EQ(shown.AllRows()[1]->value, "x250");
+    EXPECT_FALSE(shown.AllRows()[1]->label.empty());
+    ASSERT_NE(shown.FindButton("Claim"), nullptr);
+    ASSERT_TRUE(popup->Press("Claim").Ok());
+    game.Frames(30);
+
+    // More rewards than icons: the rest is counted in words.
+    popup = OpenWith({&a, &b, &c, &d});
+    ASSERT_NE(popup, nullptr);
+    game.Frames(10);
+    shown = popup->Display();
+    EXPECT_EQ(shown.AllRows().size(), 3u);
+    EXPECT_NE(shown.text.find("1"), std::string::npos) << shown.text;
 }
 
 TEST_F(RewardPopupTest, ReopeningWithoutSetGrantsNothing) {

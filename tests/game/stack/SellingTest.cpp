@@ -148,7 +148,7 @@ TEST_F(StorageWindow, ListsEveryStoredGoodAndTheCapacity) {
     EXPECT_EQ(wood["n"], 1);
     EXPECT_EQ(wood["sellText"], "SELL: 1/4");
     EXPECT_EQ(wood["getText"].get<std::string>().substr(0, 8), "to get: ");
-    EXPECT_EQ(popup.Describe()["buttons"].size(), 4u);
+    EXPECT_EQ(popup.Describe()["buttons"].size(), 5u);
 }
 
 TEST_F(StorageWindow, TheConsoleSellsByIdOrNameAnAmountTheChosenShareOrAll) {
@@ -223,6 +223,58 @@ TEST_F(StorageWindow, AClosedWindowDoesNotFollowTheStorage) {
     Held().AddItem(kWood, 2);
     game.Frames(90);
     EXPECT_TRUE(popup.slots.empty());
+}
+
+TEST_F(StorageWindow, APlayerSeesARowPerGoodWithAnAmountSliderInGoodsAndWhatEachSaleBrings) {
+    Kind(kWood).valueInSoftCurrency = 2.5;
+    Held().AddItem(kWood, 16);
+    Held().AddItem(kStone, 1);
+    Open();
+    WindowDisplay shown = popup.Display();
+    EXPECT_EQ(shown.layout, WindowLayout::Storage);
+    ASSERT_EQ(shown.header.size(), 1u);
+    EXPECT_EQ(shown.header[0].value, "17 / 20");
+    ASSERT_TRUE(shown.header[0].progress.has_value());
+    EXPECT_FLOAT_EQ(*shown.header[0].progress, 0.85f);
+
+    const std::string wood = std::to_string(kWood);
+    const DisplayRow* row = shown.AllRows()[1];
+    EXPECT_EQ(row->itemID, kWood);
+    EXPECT_EQ(row->label, "Wood");
+    EXPECT_EQ(row->value, "16");
+    ASSERT_TRUE(row->control.has_value());
+    // The slider counts goods: from one unit to all held, on the chosen amount (16 x 0.1 -> 2).
+    EXPECT_EQ(row->control->min, 1);
+    EXPECT_EQ(row->control->max, 16);
+    EXPECT_EQ(row->control->value, 2);
+    ASSERT_EQ(row->buttons.size(), 2u);
+    EXPECT_EQ(row->buttons[0].button, "Sell");
+    EXPECT_EQ(row->buttons[0].args, std::vector<std::string>{wood});
+    EXPECT_NE(row->buttons[0].price.find(" 5"), std::string::npos) << "2 x 2.5: " << row->buttons[0].price;
+    EXPECT_NE(row->buttons[1].price.find(" 40"), std::string::npos) << "16 x 2.5: " << row->buttons[1].price;
+
+    // Moving the slider to 7 goods: the sale then brings 7 x 2.5 = 17.5 -> 18.
+    auto args = row->control->press.args;
+    args.push_back(row->control->ValueWord(7));
+    ASSERT_TRUE(Press(row->control->press.button, args).Ok());
+    shown = popup.Display();
+    row = shown.AllRows()[1];
+    EXPECT_EQ(row->control->value, 7);
+    EXPECT_NE(row->buttons[0].label.find("7"), std::string::npos) << row->buttons[0].label;
+    EXPECT_NE(row->buttons[0].price.find(" 18"), std::string::npos) << row->buttons[0].price;
+    ASSERT_TRUE(Press(row->buttons[0].button, row->buttons[0].args).Ok());
+    EXPECT_EQ(Held().GetAmount(kWood), 9);
+    EXPECT_EQ(Held().GetAmount(kCoins), 68);
+    EXPECT_EQ(Press("Amount", {wood, "0"}).status, PressStatus::Failed) << "no amount below one unit";
+
+    // The upgrade at the foot with its price; and an empty storage says so.
+    ASSERT_NE(popup.Display().FindButton("Upgrade"), nullptr);
+    EXPECT_FALSE(popup.Display().FindButton("Upgrade")->price.empty());
+    Held().SetAmount(kWood, 0);
+    Held().SetAmount(kStone, 0);
+    shown = popup.Display();
+    EXPECT_TRUE(shown.sections[0].rows.empty());
+    EXPECT_FALSE(shown.text.empty());
 }
 
 }  // namespace
