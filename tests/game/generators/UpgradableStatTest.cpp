@@ -210,7 +210,7 @@ TEST_F(PaidUpgrades, ARequiredPlayerLevelGatesBeforeAnyPayment) {
         const double coins = Held().GetAmount(kCoins);
         const UpgradableStat gated = TenCoins(0, c.required);
         UpgradableStat state = StateOf(gated);
-        EXPECT_EQ(state.Upgrade(false, true), c.upgrades)
+        EXPECT_EQ(state.Upgrade(false, true).Ok(), c.upgrades)
             << "gate " << c.required << ", level " << c.displayedLevel;
         EXPECT_DOUBLE_EQ(Held().GetAmount(kCoins), coins - (c.upgrades ? 10 : 0));
     }
