@@ -132,6 +132,17 @@ TEST_F(ConsoleRefusals, PressWaitsForAWindowToFinishOpening) {
     EXPECT_EQ(closed["error"], "window Settings is not open");
 }
 
+TEST_F(ConsoleRefusals, AWindowThatCannotOpenSaysWhy) {
+    Do("window open StackPopup");
+    Do("run 1");
+    Do("window close StackPopup");
+    const Json closing = Run("window open StackPopup");
+    EXPECT_EQ(closing.dump(), R"({"ok":false,"error":"window StackPopup is still closing"})");
+    Do("run 1");
+    EXPECT_EQ(Run("window open StackPopup")["open"], true);
+    EXPECT_EQ(Run("window open StackPopup")["open"], true) << "open already is no refusal";
+}
+
 TEST_F(ConsoleRefusals, HelpSaysHowToQuoteNames) {
     for (const char* line : {"help", "help tap"}) {
         const std::string quoting = Run(line)["quoting"].get<std::string>();

@@ -58,6 +58,18 @@ size_t CountArg(const Console::Args& args, size_t index, size_t fallback) {
     return static_cast<size_t>(CommandArgs::Integer(args[index], "N", 0));
 }
 
+// Why the window manager refused to open a window, in the order it checks.
+std::string WhyNotOpened(WindowManager& manager, UIWindow& window) {
+    const std::string name = window.DisplayName();
+    if (manager.BlockOpening)
+        return fmt::format("window {} cannot open now: opening windows is blocked", name);
+    if (const auto* tween = window.Tween(); tween && tween->IsPlaying())
+        return fmt::format("window {} is still closing", name);
+    if (!window.OpenRequirementsMet())
+        return fmt::format("window {} is locked: its requirements are not met", name);
+    return fmt::format("window {} did not open", name);
+}
+
 // Adds the content name beside every configuration id a described event argument carries.
 void NameConfigs(nlohmann::json& value, const MasterConfig& registry) {
     if (value.is_array()) {
@@ -421,14 +433,16 @@ void Console::RegisterCommands() {
                    if (!manager) throw CommandError("there is no window manager");
                    auto* window = manager->Find(args[1]);
                    if (!window) throw CommandError("unknown window '" + args[1] + "'");
-                   if (args[0] == "open")
-                       manager->Open(*window);
-                   else if (args[0] == "close")
+                   if (args[0] == "open") {
+                       if (!manager->IsOpen(*window) && !manager->Open(*window))
+                           throw CommandError(WhyNotOpened(*manager, *window));
+                   } else if (args[0] == "close") {
                        manager->Close(*window);
-                   else if (args[0] == "toggle")
+                   } else if (args[0] == "toggle") {
                        manager->Toggle(window->id);
-                   else
+                   } else {
                        throw CommandError("usage: window open|close|toggle ID|NAME");
+                   }
                    return Json{{"window", std::string(WindowIDName(window->id))},
                                {"open", manager->IsOpen(*window)}};
                });
