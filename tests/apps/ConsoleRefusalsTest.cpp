@@ -92,6 +92,9 @@ TEST_F(ConsoleRefusals, EveryRefusalAnswersNotOkWithTheReason) {
          "Farm\""},
         {{}, "grant coins nan", "AMOUNT must be a finite number, not 'nan'"},
         {{}, "run 1 0.1", "1 s at 0.1 frames per second is not one whole frame (a frame lasts 10 s)"},
+        {{},
+         "run 15 0.1",
+         "15 s at 0.1 frames per second is 1.5 frames; give a multiple of the frame's 10 s"},
         {{}, "run 1 0.00001", "FPS must be between 0.0001 and 1000, not 0.00001"},
     };
     for (const auto& c : cases) {

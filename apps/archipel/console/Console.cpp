@@ -266,6 +266,13 @@ void Console::RegisterCommands() {
                    if (seconds * fps > static_cast<double>(kMaxFramesPerRun))
                        throw CommandError(
                            fmt::format("at most {} frames per run; lower SECONDS or FPS", kMaxFramesPerRun));
+                   // Long frames would stretch or cut the run by up to half a frame: they must fit.
+                   const double frameCount = seconds * fps;
+                   if (fps < 1 && std::abs(frameCount - std::round(frameCount)) > 1e-6 && frameCount >= 0.5)
+                       throw CommandError(
+                           fmt::format("{} s at {} frames per second is {} frames; give a "
+                                       "multiple of the frame's {} s",
+                                       seconds, fps, frameCount, 1.0 / fps));
                    if (seconds > 0 && std::llround(seconds * fps) == 0)
                        throw CommandError(fmt::format(
                            "{} s at {} frames per second is not one whole frame (a frame lasts {} s)",
