@@ -22,6 +22,8 @@ struct Settings {
     std::optional<uint64_t> seed;
     std::optional<std::string> script;
     std::optional<std::string> remote;
+    // The wall clock at the start, Unix seconds.
+    std::optional<int64_t> clock;
     bool echoLog = false;
     // The desktop's.
     std::optional<std::string> screenshot;
@@ -42,6 +44,8 @@ HostOptions MakeHostOptions(const Settings& settings,
     options.contentFolder =
         settings.contentDir ? std::filesystem::path(*settings.contentDir) : engine::DefaultContentFolder();
     options.seed = settings.seed;
+    // Set before the boot, so the loaded save, offline income and timers all see it.
+    if (settings.clock) options.startUnix = static_cast<double>(*settings.clock);
     if (settings.echoLog) {
         engine::EngineLog::SetSink([](const engine::LogLine& line) {
             std::cerr << "[" << engine::LogLevelName(line.level) << "] " << line.text << '\n';
@@ -95,19 +99,6 @@ private:
     std::filesystem::path path_;
 };
 
-// Runs the script's commands one by one (the game goes on afterwards); the failed count.
-int RunScriptLines(Console& console, std::istream& in) {
-    int failed = 0;
-    std::string line;
-    while (!console.QuitRequested() && std::getline(in, line)) {
-        auto answer = console.Execute(line);
-        if (!answer) continue;
-        if (!(*answer)["ok"].get<bool>()) ++failed;
-        std::cout << answer->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
-    }
-    return failed;
-}
-
 int RunDesktop(const Settings& settings) {
     std::ifstream scriptFile;
     if (settings.script) {
@@ -133,7 +124,8 @@ int RunDesktop(const Settings& settings) {
         std::cerr << "archipel: the game cannot start: " << *error << '\n';
         return 2;
     }
-    const int failed = settings.script ? RunScriptLines(console, scriptFile) : 0;
+    // The game goes on after the script.
+    const int failed = settings.script ? console.RunLines(scriptFile, std::cout, false) : 0;
 
     frontend::DesktopOptions desktop;
     desktop.width = settings.width;
@@ -182,6 +174,10 @@ int main(int argc, char** argv) {
         target->add_option("--script", settings.script,
                            target == console ? "read commands from FILE instead of standard input"
                                              : "run the console commands of FILE before the window opens");
+        target
+            ->add_option("--clock", settings.clock,
+                         "start with the wall clock at UNIX seconds, set before the boot (any start)")
+            ->check(CLI::Range(int64_t{0}, Console::kLatestUnix));
         target->add_flag("--echo-log", settings.echoLog, "copy log lines to standard error");
     }
     app.add_option("--screenshot", settings.screenshot,

@@ -12,8 +12,9 @@
 
 namespace archipel {
 
-// How an event argument is written into the event journal. Game types set `describe` where they
-// are defined; until then the journal shows the type's name.
+// How an event argument is written into the event journal. Game types may set `describe` where
+// they are defined; otherwise the journal shows the type's name with what identifies the object:
+// a record's id and configuration id, a component's object name, a point's coordinates.
 template <class T>
 struct EventArgDescriber {
     static inline nlohmann::json (*describe)(const T&) = nullptr;
@@ -22,6 +23,7 @@ struct EventArgDescriber {
 template <class T>
 nlohmann::json DescribeEventArg(const T& value) {
     using V = std::remove_cvref_t<T>;
+    if (auto describe = EventArgDescriber<V>::describe) return describe(value);
     if constexpr (std::is_same_v<V, bool>) {
         return value;
     } else if constexpr (std::is_enum_v<V>) {
@@ -30,9 +32,14 @@ nlohmann::json DescribeEventArg(const T& value) {
         return value;
     } else if constexpr (std::is_same_v<V, std::string>) {
         return value;
+    } else if constexpr (requires { value.x + value.y + value.z; }) {
+        return nlohmann::json::array({value.x, value.y, value.z});
     } else {
-        if (auto describe = EventArgDescriber<V>::describe) return describe(value);
-        return {{"type", std::string(engine::TypeNameOf<V>())}};
+        nlohmann::json out{{"type", std::string(engine::TypeNameOf<V>())}};
+        if constexpr (requires { value.ID(); }) out["id"] = value.ID();
+        if constexpr (requires { value.templateID; }) out["configID"] = value.templateID;
+        if constexpr (requires { value.gameObject().Name(); }) out["object"] = value.gameObject().Name();
+        return out;
     }
 }
 

@@ -134,6 +134,14 @@ bool Inventory::Spend(const Price& price) {
     return Spend(&price);
 }
 
+ActionResult Inventory::Pay(const Price& price) {
+    if (Spend(price)) return ActionResult::Done();
+    const ItemConfig* currency = price.currency.Get();
+    const std::string name = currency ? currency->name : "item " + std::to_string(price.currency.id);
+    return ActionResult::Refused(
+        fmt::format("not enough {}: {} held, {} needed", name, GetAmount(price.currency.id), price.amount));
+}
+
 bool Inventory::Spend(const ItemAmountList& list) {
     // A copy: listeners of the removals may touch the list the caller passed.
     const std::vector<ItemAmount> entries = list.items;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/common/ActionResult.h"
 #include "core/common/Fields.h"
 #include "core/items/Item.h"
 #include "core/items/ItemAmount.h"
@@ -54,6 +55,8 @@ public:
     // False for a missing price.
     bool Spend(const Price* price);
     bool Spend(const Price& price);
+    // Spends a price, or refuses with what is short: "not enough coins: 40 held, 100 needed".
+    ActionResult Pay(const Price& price);
     // Pays every entry it can, in order; an unaffordable entry is skipped. Always true.
     bool Spend(const ItemAmountList& list);
 

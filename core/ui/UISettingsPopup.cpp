@@ -10,6 +10,7 @@
 
 #include "core/app/Log.h"
 #include "core/audio/AudioManager.h"
+#include "core/common/CommandArgs.h"
 #include "core/language/Lang.h"
 #include "core/save/AppSettings.h"
 #include "engine/Engine.h"
@@ -20,25 +21,15 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+// Any finite level is taken; the setting keeps it within 0 to 10.
 float LevelArg(const Args& args) {
-    if (args.size() != 1) throw std::invalid_argument("expected one level from 0 to 10");
-    float level = 0.f;
-    try {
-        size_t used = 0;
-        level = std::stof(args[0], &used);
-        if (used != args[0].size()) throw std::invalid_argument("");
-    } catch (const std::exception&) {
-        throw std::invalid_argument("expected a level from 0 to 10, not '" + args[0] + "'");
-    }
-    if (!std::isfinite(level)) throw std::invalid_argument("expected a level from 0 to 10");
-    return level;
+    CommandArgs::Expect(args, 1, 1, "LEVEL (0 to 10)");
+    return CommandArgs::Float(args[0], "LEVEL");
 }
 
 bool SwitchArg(const Args& args, bool current) {
-    if (args.empty()) return !current;
-    if (args.size() == 1 && (args[0] == "on" || args[0] == "true" || args[0] == "1")) return true;
-    if (args.size() == 1 && (args[0] == "off" || args[0] == "false" || args[0] == "0")) return false;
-    throw std::invalid_argument("expected on or off");
+    CommandArgs::Expect(args, 0, 1, "[on|off]");
+    return args.empty() ? !current : CommandArgs::Switch(args[0], "the switch");
 }
 
 float Clamp(float level) {

@@ -241,9 +241,14 @@ ButtonPressResult UIWindow::Press(std::string_view name, const std::vector<std::
     }
     if (!gameObject().ActiveInHierarchy())
         return {PressStatus::WindowNotOpen, fmt::format("window {} is not open", DisplayName())};
-    if (!Interactable() || !CanvasGroup::IsInteractable(gameObject()))
+    if (!Interactable() || !CanvasGroup::IsInteractable(gameObject())) {
+        const WindowTween* tween = Tween();
+        if (IsOpen() && tween && tween->IsPlaying())
+            return {PressStatus::WindowNotInteractable,
+                    fmt::format("window {} is still opening", DisplayName())};
         return {PressStatus::WindowNotInteractable,
-                fmt::format("window {} takes no clicks now (opening, closing or blocked)", DisplayName())};
+                fmt::format("window {} takes no clicks now (closing or blocked)", DisplayName())};
+    }
     if (auto* events = engine().EventSystem(); events && !events->enabled)
         return {PressStatus::InputBlocked, "the interface takes no input now"};
     const auto state = StateOf(*button);

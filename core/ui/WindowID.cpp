@@ -8,12 +8,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/app/Event.h"
 #include "engine/Engine.h"
 #include "engine/Text.h"
 
 namespace archipel {
 
 namespace {
+
+// Windows appear in the event journal by name.
+[[maybe_unused]] const bool windowIdsInJournal = [] {
+    EventArgDescriber<WindowID>::describe = [](const WindowID& id) {
+        return nlohmann::json(WindowIDText(id));
+    };
+    return true;
+}();
 
 // Indexed by number; the enumeration is dense from 0 to 75.
 constexpr std::array<std::string_view, kWindowIDCount> kNames = {

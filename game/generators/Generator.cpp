@@ -64,10 +64,10 @@ void Generator::TryAddRequiredItems() {
     if (transfers > 0) Events::OnGeneratorInventoryChanged.Raise(*this);
 }
 
-bool Generator::UpgradeStat(UpgradableStat& stat) {
-    if (!stat.Upgrade(false, true)) return false;
-    Events::OnGeneratorChanged.Raise(*this);
-    return true;
+ActionResult Generator::UpgradeStat(UpgradableStat& stat) {
+    auto upgraded = stat.Upgrade(false, true);
+    if (upgraded) Events::OnGeneratorChanged.Raise(*this);
+    return upgraded;
 }
 
 std::vector<const ItemConfig*> Generator::GetStatUpgradeItems() const {

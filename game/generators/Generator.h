@@ -61,7 +61,7 @@ public:
     // A converter pulls what its current cycle still lacks out of the player's inventory.
     void TryAddRequiredItems();
     // Buys one level of one of this building's figures with the player's inventory.
-    bool UpgradeStat(UpgradableStat& stat);
+    ActionResult UpgradeStat(UpgradableStat& stat);
     // The distinct currencies of the six figures' next upgrades, in figure order.
     std::vector<const ItemConfig*> GetStatUpgradeItems() const;
     std::string GetIcon(int32_t iconLevel) const;

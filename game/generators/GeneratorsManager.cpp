@@ -72,40 +72,35 @@ uint64_t GeneratorsManager::ExpCurrencyID() {
     return icons ? icons->ExpCurrency.id : 0;
 }
 
-bool GeneratorsManager::Buy(uint64_t generaTplID, int32_t slotIndex, bool pay) {
+ActionResult GeneratorsManager::Buy(uint64_t generaTplID, int32_t slotIndex, bool pay) {
     // Everything that can refuse the purchase is checked before anything is paid.
+    auto refuse = [](const std::string& reason) {
+        Log::Wrn(kLog + reason + ": nothing bought");
+        return ActionResult::Refused(reason);
+    };
     auto found = configs.find(generaTplID);
     GeneratorConfig* config = found == configs.end() ? nullptr : found->second;
-    if (!config) {
-        Log::Wrn(kLog + "Unknown building kind " + std::to_string(generaTplID) + ": nothing bought");
-        return false;
-    }
-    if (!App::Player) {
-        Log::Wrn(kLog + "No player: nothing bought");
-        return false;
-    }
+    if (!config) return refuse("unknown building kind " + std::to_string(generaTplID));
+    if (!App::Player) return refuse("there is no player");
     Player& player = *App::Player;
     const uint64_t mapID = CurrentMapID();
     LevelSlotData* slot = player.levels.GetLevelSlotData(slotIndex);
-    if (mapID == 0 || !slot || !slot->isBought) {
-        Log::Wrn(kLog + "Building slot " + std::to_string(slotIndex) +
-                 " is not bought on the current island: nothing bought");
-        return false;
-    }
-    if (slot->IsBuildingAssigned()) {
-        Log::Wrn(kLog + "Building slot " + std::to_string(slotIndex) + " already holds building " +
-                 std::to_string(slot->buildingDataID) + ": nothing bought");
-        return false;
-    }
+    if (mapID == 0 || !slot || !slot->isBought)
+        return refuse("slot " + std::to_string(slotIndex) + " is not bought on the current island");
+    if (slot->IsBuildingAssigned())
+        return refuse("slot " + std::to_string(slotIndex) + " already holds building " +
+                      std::to_string(slot->buildingDataID));
 
     if (pay) {
         // Counted before the new record exists.
         const Price price = config->GetBuyPrice();
         // A free building needs nothing of the inventory, which refuses even a zero spend of a
         // currency it does not hold.
-        if (price.amount > 0.0 && !player.inventory.Spend(price)) {
-            UINotEnoughPopup::Show(price);
-            return false;
+        if (price.amount > 0.0) {
+            if (auto paid = player.inventory.Pay(price); !paid) {
+                UINotEnoughPopup::Show(price);
+                return paid;
+            }
         }
     }
 
@@ -146,7 +141,7 @@ bool GeneratorsManager::Buy(uint64_t generaTplID, int32_t slotIndex, bool pay) {
     Events::OnGeneratorBought.Raise(generator);
     AnalConsts::GeneratorPurchased(config->title);
     AudioManager::PlayWrapperSFX(&AudioWrapper::buildingBuild);
-    return true;
+    return ActionResult::Done();
 }
 
 void GeneratorsManager::Sell(uint64_t generatorDataID) {
@@ -185,23 +180,29 @@ void GeneratorsManager::Pause(uint64_t generatorID, bool pause) {
     Events::OnGeneratorPaused.Raise(generator);
 }
 
-void GeneratorsManager::Motivate(uint64_t generatorDataID, bool pay) {
+ActionResult GeneratorsManager::Motivate(uint64_t generatorDataID, bool pay) {
     auto it = datas.find(generatorDataID);
     if (it == datas.end()) {
-        Log::Wrn(kLog + "No building " + std::to_string(generatorDataID) + " to motivate");
-        return;
+        const std::string reason = "there is no building " + std::to_string(generatorDataID) + " to motivate";
+        Log::Wrn(kLog + reason);
+        return ActionResult::Refused(reason);
     }
     if (!mainConfig) {
         Log::Wrn(kLog + "No GeneratorsMainConfig: nothing motivated");
-        return;
+        return ActionResult::Refused("the content has no GeneratorsMainConfig");
     }
-    if (pay && !(App::Player && App::Player->inventory.Spend(mainConfig->motivationPrice))) {
-        UINotEnoughPopup::Show(mainConfig->motivationPrice);
-        return;
+    if (pay) {
+        auto paid = App::Player ? App::Player->inventory.Pay(mainConfig->motivationPrice)
+                                : ActionResult::Refused("there is no player");
+        if (!paid) {
+            UINotEnoughPopup::Show(mainConfig->motivationPrice);
+            return paid;
+        }
     }
     Generator& generator = it->second;
     generator.motivationEndTimestamp = Epoch::TimestampFromDuration(mainConfig->motivationDurationSeconds);
     Events::OnGeneratorMotivated.Raise(generator);
+    return ActionResult::Done();
 }
 
 bool GeneratorsManager::IsNew(uint64_t templateID) const {

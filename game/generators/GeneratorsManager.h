@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "core/common/ActionResult.h"
 #include "core/configs/DataHolder.h"
 #include "game/generators/Generator.h"
 #include "game/generators/GeneratorConfig.h"
@@ -43,13 +44,14 @@ public:
 
     // Builds a building of the kind in the bought, empty slot `slotIndex` of the current island.
     // Nothing is paid unless the kind and the slot are fit; an unaffordable price opens the
-    // not-enough window. True when the building was built.
-    bool Buy(uint64_t generaTplID, int32_t slotIndex, bool pay);
+    // not-enough window. Done when the building was built, else refused with the reason.
+    ActionResult Buy(uint64_t generaTplID, int32_t slotIndex, bool pay);
     // Demolishes the building: its slot stays bought and empty; nothing is refunded.
     void Sell(uint64_t generatorDataID);
     void Pause(uint64_t generatorID, bool pause);
-    // Starts a full motivation from now (a running one is replaced, not extended).
-    void Motivate(uint64_t generatorDataID, bool pay);
+    // Starts a full motivation from now (a running one is replaced, not extended); refused, with
+    // the reason, when nothing was started.
+    ActionResult Motivate(uint64_t generatorDataID, bool pay);
 
     // The kind has never been bought.
     bool IsNew(uint64_t templateID) const;

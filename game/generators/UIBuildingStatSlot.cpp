@@ -199,7 +199,7 @@ bool UIBuildingStatSlot::CanUpgrade() const {
 
 bool UIBuildingStatSlot::Upgrade() {
     if (!CanUpgrade()) return false;
-    return GetGenerator()->UpgradeStat(*Stat());
+    return GetGenerator()->UpgradeStat(*Stat()).Ok();
 }
 
 OrderedJson UIBuildingStatSlot::Describe() const {

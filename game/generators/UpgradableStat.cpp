@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "core/app/App.h"
 #include "core/common/MRnd.h"
 #include "core/common/NumberUtils.h"
@@ -25,17 +27,24 @@ Price UpgradableStat::UpgradePrice() const {
     return price;
 }
 
-bool UpgradableStat::Upgrade(bool useChance, bool pay) {
+ActionResult UpgradableStat::Upgrade(bool useChance, bool pay) {
     const UpgradableStat& d = Config();
     if (d.requiredPlayerLevel >= 1) {
         const int32_t displayedLevel = App::Player ? App::Player->playerExperience.level + 1 : 1;
-        if (displayedLevel < d.requiredPlayerLevel) return false;
+        if (displayedLevel < d.requiredPlayerLevel)
+            return ActionResult::Refused(fmt::format("needs player level {}; the player is at level {}",
+                                                     d.requiredPlayerLevel, displayedLevel));
     }
-    const Price price = UpgradePrice();
-    if (pay && (!App::Player || !App::Player->inventory.Spend(price))) return false;
+    if (pay) {
+        if (!App::Player) return ActionResult::Refused("there is no player to pay");
+        if (auto paid = App::Player->inventory.Pay(UpgradePrice()); !paid) return paid;
+    }
     // The payment above stays spent when the roll or the maximum level refuses.
-    if (useChance && !MRnd::Roll(d.upgradeChance)) return false;
-    if (d.maxLevel > 0.0f && d.maxLevel <= static_cast<float>(level)) return false;
+    if (useChance && !MRnd::Roll(d.upgradeChance))
+        return ActionResult::Refused(
+            fmt::format("the {}% chance failed; the price stays paid", d.upgradeChance));
+    if (d.maxLevel > 0.0f && d.maxLevel <= static_cast<float>(level))
+        return ActionResult::Refused(fmt::format("the highest level ({}) is reached", d.maxLevel));
 
     ++level;
     if (d.scaleType == ScaleType::Exp) {
@@ -51,7 +60,7 @@ bool UpgradableStat::Upgrade(bool useChance, bool pay) {
         upgradeAddedValue += step;
     }
     if (d.roundValue) upgradeAddedValue = NumberUtils::RoundHalfEven(upgradeAddedValue, 0);
-    return true;
+    return ActionResult::Done();
 }
 
 bool UpgradableStat::HasEnough() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/common/ActionResult.h"
 #include "core/items/Price.h"
 
 namespace archipel {
@@ -63,8 +64,10 @@ public:
     double Value() const;
     // The price of the next upgrade, in the definition's currency, rounded to a whole amount.
     Price UpgradePrice() const;
-    // Buys one level. A price paid before a failed chance roll or the maximum-level test stays paid.
-    bool Upgrade(bool useChance, bool pay);
+    // Buys one level; refused, with the reason, by the player-level gate, the price, the chance roll
+    // or the maximum level. A price paid before a failed chance roll or the maximum-level test stays
+    // paid.
+    ActionResult Upgrade(bool useChance, bool pay);
     // The player's inventory holds the next upgrade's price.
     bool HasEnough() const;
     bool IsOnMaxLevel() const;

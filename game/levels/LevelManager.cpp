@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "core/app/App.h"
 #include "core/app/Events.h"
 #include "core/app/GM.h"
@@ -115,13 +117,17 @@ LevelSlotData* LevelManager::GetLevelSlotData(int32_t slotIndex) {
     return nullptr;
 }
 
-bool LevelManager::BuyLevelSlot(int32_t slotIndex, bool pay) {
-    if (!currentTemplate_ || IsSlotBought(slotIndex)) return false;
+ActionResult LevelManager::BuyLevelSlot(int32_t slotIndex, bool pay) {
+    if (!currentTemplate_) return ActionResult::Refused("no island is loaded");
+    if (IsSlotBought(slotIndex))
+        return ActionResult::Refused(fmt::format("slot {} is bought already", slotIndex));
     if (pay) {
         const Price price = GetSlotPrice();
-        if (!App::Player || !App::Player->inventory.Spend(price)) {
+        auto paid =
+            App::Player ? App::Player->inventory.Pay(price) : ActionResult::Refused("there is no player");
+        if (!paid) {
             UINotEnoughPopup::Show(price);
-            return false;
+            return paid;
         }
     }
     LevelSlotData slot;
@@ -132,7 +138,7 @@ bool LevelManager::BuyLevelSlot(int32_t slotIndex, bool pay) {
     if (auto* data = CurrentLevelData()) ++data->slotBoughtCount;
     AnalConsts::LevelSlotBought(slotIndex);
     Events::OnLevelSlotBought.Raise(slotIndex);
-    return true;
+    return ActionResult::Done();
 }
 
 engine::Routine LevelManager::LoadLevel(uint64_t levelTplID, std::function<void()> onComplete) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/ActionResult.h"
 #include "core/items/Price.h"
 #include "engine/Routine.h"
 #include "game/levels/LevelData.h"
@@ -38,8 +39,9 @@ public:
     int32_t GetLevelTemplateIndex(uint64_t id) const;
     std::vector<LevelTemplate> GetAllLevelTemplates() const;
 
-    // Buys the building slot of the current island; false when nothing was bought.
-    bool BuyLevelSlot(int32_t slotIndex, bool pay);
+    // Buys the building slot of the current island; refused, with the reason, when nothing was
+    // bought.
+    ActionResult BuyLevelSlot(int32_t slotIndex, bool pay);
     bool IsSlotBought(int32_t slotIndex) const;
     LevelSlotData* GetLevelSlotData(int32_t slotIndex);
     // The price of the next slot on the current island (empty when no island is loaded).

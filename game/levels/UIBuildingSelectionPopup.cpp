@@ -5,8 +5,10 @@
 #include <fmt/format.h>
 
 #include "core/app/App.h"
+#include "core/common/CommandArgs.h"
 #include "core/common/IntExtensions.h"
 #include "core/common/NumberUtils.h"
+#include "core/configs/ConfigResolver.h"
 #include "core/items/ItemAmount.h"
 #include "core/items/ItemDatabase.h"
 #include "core/language/Lang.h"
@@ -89,14 +91,14 @@ UIBuildingSelectionPopup::UIBuildingSelectionPopup() {
 }
 
 const UIBuildingSelectionSlot* UIBuildingSelectionPopup::FindEntry(const std::string& text) const {
+    // The kind by id, content name or authored title, then by the title as shown.
+    const GeneratorConfig* kind = ConfigResolver().Find<GeneratorConfig>(text);
     for (const auto& entry : list.entries) {
-        if (!entry.config) continue;
-        if (std::to_string(entry.config->id) == text || entry.config->name == text || entry.title == text)
-            return &entry;
+        if (entry.config && (entry.config == kind || entry.title == text)) return &entry;
     }
     // A 1-based position in the list.
     if (!text.empty() && std::all_of(text.begin(), text.end(), ::isdigit) && text.size() < 4) {
-        const size_t index = std::stoul(text);
+        const auto index = static_cast<size_t>(CommandArgs::Integer(text, "POSITION"));
         if (index >= 1 && index <= list.entries.size()) return &list.entries[index - 1];
     }
     return nullptr;

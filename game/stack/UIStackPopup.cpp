@@ -1,7 +1,6 @@
 #include "game/stack/UIStackPopup.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -9,7 +8,9 @@
 
 #include "core/app/App.h"
 #include "core/app/Events.h"
+#include "core/common/CommandArgs.h"
 #include "core/common/NumberUtils.h"
+#include "core/configs/ConfigResolver.h"
 #include "core/configs/MasterConfig.h"
 #include "core/items/Inventory.h"
 #include "core/items/ItemAmount.h"
@@ -28,36 +29,21 @@ namespace archipel {
 
 namespace {
 
-// An item id or content name of the argument words.
+// An item by id, content name or title.
 uint64_t ResolveItem(const std::string& text) {
-    auto* registry = MasterConfig::Current();
-    if (!registry) throw std::runtime_error("no content is loaded");
-    ScriptableConfig* config = registry->FindByName(text);
-    if (!config) {
-        uint64_t id = 0;
-        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-        if (ec == std::errc() && ptr == text.data() + text.size()) config = registry->Find(id);
-    }
-    if (!dynamic_cast<ItemConfig*>(config)) throw std::runtime_error("unknown item '" + text + "'");
-    return config->id;
+    return ConfigResolver().Resolve<ItemConfig>(text, "item").id;
 }
 
 // A whole number of units above 0.
 double ParseUnits(const std::string& text) {
-    double value = 0.0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size() || !(value >= 1.0) || std::isinf(value) ||
-        value != std::floor(value))
-        throw std::runtime_error("expected a whole number of units above 0, not '" + text + "'");
+    const double value = CommandArgs::Number(text, "AMOUNT", 1.0);
+    if (value != std::floor(value))
+        throw ArgumentError("AMOUNT must be a whole number of units, not " + text);
     return value;
 }
 
 float ParseShare(const std::string& text) {
-    float value = 0.f;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size() || !(value >= 0.f && value <= 1.f))
-        throw std::runtime_error("expected a share from 0 to 1, not '" + text + "'");
-    return value;
+    return CommandArgs::Float(text, "VALUE", 0.f, 1.f);
 }
 
 }  // namespace

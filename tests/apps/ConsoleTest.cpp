@@ -137,7 +137,7 @@ TEST_F(ConsoleTest, HelpListsEveryCommandWithItsUsage) {
 TEST_F(ConsoleTest, RunLinesWritesOneLinePerCommandAndCountsFailures) {
     std::istringstream in("clock\n# note\nrun 1\nbogus\n\nquit\nrun 1\n");
     std::ostringstream out;
-    EXPECT_EQ(console->RunLines(in, out), 1);
+    EXPECT_EQ(console->RunLines(in, out), 2) << "bogus, and the run after quit";
     std::istringstream lines(out.str());
     std::string line;
     int count = 0;
@@ -145,14 +145,14 @@ TEST_F(ConsoleTest, RunLinesWritesOneLinePerCommandAndCountsFailures) {
         ++count;
         EXPECT_TRUE(nlohmann::json::accept(line)) << line;
     }
-    EXPECT_EQ(count, 4) << "stops after quit";
+    EXPECT_EQ(count, 5) << "the command after quit answers that it did not run";
 }
 
 TEST_F(ConsoleTest, GrantAndTakePrintTheInventoryResults) {
     auto granted = Run("grant soft 10");
     EXPECT_EQ(granted.dump(), R"({"ok":true,"result":true,"item":100001,"name":"coins","amount":60.0})");
     EXPECT_EQ(Run("grant 100001 2.5")["amount"], 62.0) << "amounts round half to even";
-    EXPECT_EQ(Run("take coins 100")["result"], false);
+    EXPECT_EQ(Run("take coins 100").dump(), R"({"ok":false,"error":"cannot take 100 coins: 62 held"})");
     EXPECT_EQ(Run("take coins 62")["amount"], 0.0);
     EXPECT_EQ(Run("grant hard 1")["name"], "gems");
     EXPECT_EQ(Run("grant exp 1")["name"], "exp");
@@ -195,40 +195,17 @@ TEST_F(ConsoleTest, ConfigPrintsAConfigurationByNameOrId) {
     EXPECT_EQ(Run("config nothing")["ok"], false);
 }
 
-TEST(ConsoleTokenize, WordsAndQuotes) {
-    struct Case {
-        const char* line;
-        std::vector<std::string> words;
-    };
-    const Case cases[] = {
-        {"run 10", {"run", "10"}},
-        {"  run\t10  60 ", {"run", "10", "60"}},
-        {R"(grant "Gold Mine" 5)", {"grant", "Gold Mine", "5"}},
-        {R"(say "a \"b\"")", {"say", "a \"b\""}},
-        {R"(x "")", {"x", ""}},
-        {"", {}},
-    };
-    for (const auto& c : cases) {
-        std::string error;
-        auto words = Console::Tokenize(c.line, error);
-        ASSERT_TRUE(words.has_value()) << c.line;
-        EXPECT_EQ(*words, c.words) << c.line;
-    }
-    std::string error;
-    EXPECT_FALSE(Console::Tokenize("say \"open", error).has_value());
-    EXPECT_EQ(error, "unterminated quote");
-}
-
 // The executable itself, as testers and scripts use it.
 class ConsoleBinary : public ::testing::Test {
 protected:
-    int RunScript(const std::string& script, std::string& output) {
+    int RunScript(const std::string& script, std::string& output, const std::string& options = "") {
         const auto scriptFile = folder.Path() / "script.txt";
         std::ofstream(scriptFile) << script;
         const auto outFile = folder.Path() / "out.txt";
         const std::string command = std::string(ARCHIPEL_BINARY) + " console --data-dir " +
-                                    (folder.Path() / "data").string() + " --seed 3 --script " +
-                                    scriptFile.string() + " > " + outFile.string() + " 2>/dev/null";
+                                    (folder.Path() / "data").string() + " --seed 3 " + options +
+                                    " --script " + scriptFile.string() + " > " + outFile.string() +
+                                    " 2>/dev/null";
         const int status = std::system(command.c_str());
         std::ifstream in(outFile);
         std::stringstream text;
@@ -246,6 +223,41 @@ TEST_F(ConsoleBinary, ScriptExitStatusTellsWhetherACommandFailed) {
     EXPECT_EQ(RunScript("clock\nnope\nrun 1\n", output), 1);
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 3) << "the game goes on after a bad command";
     EXPECT_NE(output.find(R"({"ok":false,"error":"unknown command 'nope'; try help"})"), std::string::npos);
+}
+
+TEST_F(ConsoleBinary, CommandsAfterQuitAreReportedAndFailTheScript) {
+    std::string output;
+    EXPECT_EQ(RunScript("clock\nquit\nclock\n", output), 1);
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 3);
+    EXPECT_NE(output.find(R"({"ok":false,"error":"not run: the game quit before this command"})"),
+              std::string::npos);
+}
+
+// The clock of a later start is set before the boot: the loaded save sees it.
+TEST_F(ConsoleBinary, ClockOptionSetsTheWallClockBeforeTheBootOfAnyStart) {
+    std::filesystem::create_directories(folder.Path() / "data");
+    testing::PresetDevicePrefs(folder.Path() / "data");
+    std::string output;
+    ASSERT_EQ(RunScript("state /profileCreatedTime\nsave\n", output, "--clock 1800000000"), 0) << output;
+    EXPECT_NE(output.find(R"("state":1800000000)"), std::string::npos) << output;
+
+    const char* second =
+        "state /sessionCount\nstate /profileCreatedTime\nstate "
+        "/offlineIncome/lastTimeOnlineTimestamp\nclock\n";
+    ASSERT_EQ(RunScript(second, output, "--clock 1800090000"), 0) << output;
+    std::istringstream lines(output);
+    std::vector<nlohmann::json> answers;
+    for (std::string line; std::getline(lines, line);) answers.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(answers.size(), 4u) << output;
+    EXPECT_EQ(answers[0]["state"], 2) << "the save of the first start was loaded";
+    EXPECT_EQ(answers[1]["state"], 1800000000);
+    const int64_t online = answers[2]["state"].get<int64_t>();
+    EXPECT_GE(online, 1800090000) << "the boot counted time online from the given clock";
+    EXPECT_LT(online, 1800090000 + 30);
+    EXPECT_GE(answers[3]["unix"].get<int64_t>(), online);
+
+    EXPECT_NE(RunScript("clock\n", output, "--clock -5"), 0) << "a clock before 1970 is refused";
+    EXPECT_NE(RunScript("clock\n", output, "--clock 2147483648"), 0);
 }
 
 TEST_F(ConsoleBinary, MissingScriptIsAnErrorNotACrash) {

@@ -1,10 +1,6 @@
 #include "apps/archipel/console/Console.h"
 
-#include "apps/archipel/console/ConsoleArgs.h"
-
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <istream>
 #include <limits>
@@ -15,6 +11,7 @@
 #include "core/app/App.h"
 #include "core/app/Event.h"
 #include "core/app/LoadingPanel.h"
+#include "core/configs/ConfigResolver.h"
 #include "core/configs/MasterConfig.h"
 #include "core/items/Inventory.h"
 #include "core/items/ItemConfig.h"
@@ -27,6 +24,7 @@
 #include "core/timers/Epoch.h"
 #include "core/ui/WindowID.h"
 #include "core/ui/WindowManager.h"
+#include "core/ui/WindowTween.h"
 #include "engine/Log.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotComponent.h"
@@ -36,17 +34,54 @@ namespace archipel {
 
 namespace {
 
-using console::ExpectArgs;
-using console::ParseInteger;
-using console::ParseNumber;
-
 constexpr int64_t kMaxFramesPerRun = 20'000'000;
+// A frame of up to about three hours: long frames show what a stalled device would do.
+constexpr double kMinFramesPerSecond = 0.0001;
+constexpr double kMaxFramesPerSecond = 1000.0;
+
+constexpr std::string_view kQuoting =
+    "Words are separated by blanks. A name with spaces goes in double quotes, as in tap \"Slot 1\" or "
+    "build 0 \"Berry Farm\"; inside quotes, \\\" is a quote and \\\\ a backslash. Lines that are blank or "
+    "start with # are comments.";
+
+// Blank lines and lines whose first word starts with '#'.
+bool IsComment(const Console::Args& words) {
+    return words.empty() || words[0].starts_with('#');
+}
+
+void ExpectArgs(const Console::Args& args, size_t min, size_t max, std::string_view usage) {
+    CommandArgs::Expect(args, min, max, usage);
+}
 
 size_t CountArg(const Console::Args& args, size_t index, size_t fallback) {
     if (args.size() <= index) return fallback;
-    const int64_t n = ParseInteger(args[index], "N");
-    if (n < 0) throw CommandError("N must not be negative");
-    return static_cast<size_t>(n);
+    return static_cast<size_t>(CommandArgs::Integer(args[index], "N", 0));
+}
+
+// Why the window manager refused to open a window, in the order it checks.
+std::string WhyNotOpened(WindowManager& manager, UIWindow& window) {
+    const std::string name = window.DisplayName();
+    if (manager.BlockOpening)
+        return fmt::format("window {} cannot open now: opening windows is blocked", name);
+    if (const auto* tween = window.Tween(); tween && tween->IsPlaying())
+        return fmt::format("window {} is still closing", name);
+    if (!window.OpenRequirementsMet())
+        return fmt::format("window {} is locked: its requirements are not met", name);
+    return fmt::format("window {} did not open", name);
+}
+
+// Adds the content name beside every configuration id a described event argument carries.
+void NameConfigs(nlohmann::json& value, const MasterConfig& registry) {
+    if (value.is_array()) {
+        for (auto& element : value) NameConfigs(element, registry);
+        return;
+    }
+    if (!value.is_object()) return;
+    for (const char* key : {"configID", "itemID"}) {
+        auto it = value.find(key);
+        if (it == value.end() || !it->is_number_unsigned()) continue;
+        if (const auto* config = registry.Find(it->get<uint64_t>())) value["name"] = config->name;
+    }
 }
 
 }  // namespace
@@ -90,27 +125,59 @@ uint64_t Console::ResolveItem(const std::string& text) {
         if (!ref || !ref->Get()) throw CommandError(fmt::format("the content names no '{}' currency", word));
         return ref->id;
     }
-    ScriptableConfig* config = registry->FindByName(text);
-    if (!config && !text.empty() && std::all_of(text.begin(), text.end(), ::isdigit)) {
-        uint64_t id = 0;
-        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-        if (ec == std::errc() && ptr == text.data() + text.size()) config = registry->Find(id);
-    }
-    if (!config) throw CommandError("unknown item '" + text + "'");
-    if (!dynamic_cast<ItemConfig*>(config))
-        throw CommandError(fmt::format("'{}' is a {}, not an item", text, config->Kind()));
-    return config->id;
+    return ConfigResolver(registry).Resolve<ItemConfig>(text, "item").id;
 }
 
-ScriptableConfig* Console::ResolveConfig(const std::string& text) {
-    auto* registry = MasterConfig::Current();
-    if (!registry) throw CommandError("no content is loaded");
-    if (auto* byName = registry->FindByName(text)) return byName;
-    uint64_t id = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (ec == std::errc() && ptr == text.data() + text.size())
-        if (auto* byId = registry->Find(id)) return byId;
-    throw CommandError("unknown configuration '" + text + "'");
+Console::Json Console::Press(const Args& args) {
+    if (args.size() < 2) throw CommandError("usage: press WINDOW BUTTON [ARGS]");
+    auto* manager = WindowManager::Instance();
+    if (!manager) throw CommandError("there is no window manager");
+    const Args buttonArgs(args.begin() + 2, args.end());
+    auto result = manager->Press(args[0], args[1], buttonArgs);
+    // A window that was just opened takes clicks once its opening animation has played: frames
+    // run until then, as a player would wait, and the answer says how long.
+    int64_t waited = 0;
+    auto* window = manager->Find(args[0]);
+    auto opening = [&] {
+        auto* tween = window ? window->Tween() : nullptr;
+        return result.status == PressStatus::WindowNotInteractable && manager->IsOpen(*window) && tween &&
+               tween->IsPlaying();
+    };
+    const int64_t maxFrames = static_cast<int64_t>(kOpeningWaitSeconds * 60.0);
+    while (opening() && waited < maxFrames) {
+        host_->Engine().Step(1.0 / 60.0);
+        ++waited;
+        window = manager->Find(args[0]);
+        result = manager->Press(args[0], args[1], buttonArgs);
+    }
+    if (!result.Ok()) {
+        if (opening())
+            throw CommandError(
+                fmt::format("window {} is still opening after {} s", args[0], kOpeningWaitSeconds));
+        throw CommandError(result.message);
+    }
+    ContinueBoot();
+    Json answer{{"pressed", args[1]}, {"window", args[0]}};
+    if (waited > 0) answer["waitedFrames"] = waited;
+    return answer;
+}
+
+Console::Json Console::DescribeEvents(size_t count) {
+    const auto* registry = MasterConfig::Current();
+    Json list = Json::array();
+    for (auto& e : EventJournal::Last(count)) {
+        Json entry{{"name", e.name}, {"arg", e.argument}};
+        if (registry) {
+            NameConfigs(e.argument, *registry);
+            entry["arg"] = e.argument;
+            // A bare number is often a configuration id (an item, an expedition, a research).
+            if (e.argument.is_number_unsigned())
+                if (const auto* config = registry->Find(e.argument.get<uint64_t>()))
+                    entry["about"] = config->name;
+        }
+        list.push_back(std::move(entry));
+    }
+    return list;
 }
 
 void Console::Restart() {
@@ -147,12 +214,15 @@ void Console::RegisterCommands() {
         if (args.size() == 1) {
             auto it = commands_.find(args[0]);
             if (it == commands_.end()) throw CommandError("unknown command '" + args[0] + "'");
-            return Json{{"command", args[0]}, {"usage", it->second.usage}, {"help", it->second.help}};
+            return Json{{"command", args[0]},
+                        {"usage", it->second.usage},
+                        {"help", it->second.help},
+                        {"quoting", kQuoting}};
         }
         Json list = Json::array();
         for (const auto& [name, command] : commands_)
             list.push_back(Json{{"command", name}, {"usage", command.usage}, {"help", command.help}});
-        return Json{{"commands", list}};
+        return Json{{"commands", list}, {"quoting", kQuoting}};
     });
 
     AddCommand("clock", "clock | clock set UNIX [UTC_OFFSET] | clock advance SECONDS",
@@ -162,13 +232,10 @@ void Console::RegisterCommands() {
                    if (args.empty()) return ClockState();
                    if (args[0] == "set") {
                        ExpectArgs(args, 2, 3, "clock set UNIX [UTC_OFFSET]");
-                       const int64_t unix = ParseInteger(args[1], "UNIX");
-                       if (unix < 0 || unix > std::numeric_limits<int32_t>::max())
-                           throw CommandError("UNIX must be between 0 and 2147483647");
+                       const int64_t unix = CommandArgs::Integer(args[1], "UNIX", 0, kLatestUnix);
                        if (args.size() == 3) {
-                           const int64_t offset = ParseInteger(args[2], "UTC_OFFSET");
-                           if (offset < -14 * 3600 || offset > 14 * 3600)
-                               throw CommandError("UTC_OFFSET must be between -50400 and 50400 seconds");
+                           const int64_t offset =
+                               CommandArgs::Integer(args[2], "UTC_OFFSET", -14 * 3600, 14 * 3600);
                            clock.SetUtcOffset(static_cast<int32_t>(offset));
                        }
                        clock.Set(static_cast<double>(unix));
@@ -176,9 +243,9 @@ void Console::RegisterCommands() {
                    }
                    if (args[0] == "advance") {
                        ExpectArgs(args, 2, 2, "clock advance SECONDS");
-                       const double seconds = ParseNumber(args[1], "SECONDS");
+                       const double seconds = CommandArgs::Number(args[1], "SECONDS");
                        const double target = clock.UnixNow() + seconds;
-                       if (target < 0 || target > std::numeric_limits<int32_t>::max())
+                       if (target < 0 || target > static_cast<double>(kLatestUnix))
                            throw CommandError("the clock would leave the range of Unix times the game keeps");
                        clock.Advance(seconds);
                        return ClockState();
@@ -187,17 +254,29 @@ void Console::RegisterCommands() {
                });
 
     AddCommand("run", "run SECONDS [FPS]",
-               "runs frames for SECONDS of real time at FPS frames per second (default 60); the wall clock "
-               "moves along",
+               "runs frames for SECONDS of real time at FPS frames per second (default 60; below 1 for "
+               "long frames, as 0.1 for frames of 10 s); the wall clock moves along",
                [this](const Args& args) {
                    ExpectArgs(args, 1, 2, "run SECONDS [FPS]");
-                   const double seconds = ParseNumber(args[0], "SECONDS");
-                   const double fps = args.size() > 1 ? ParseNumber(args[1], "FPS") : 60.0;
-                   if (seconds < 0) throw CommandError("SECONDS must not be negative");
-                   if (fps < 1 || fps > 1000) throw CommandError("FPS must be between 1 and 1000");
+                   const double seconds = CommandArgs::Number(args[0], "SECONDS", 0.0);
+                   const double fps =
+                       args.size() > 1
+                           ? CommandArgs::Number(args[1], "FPS", kMinFramesPerSecond, kMaxFramesPerSecond)
+                           : 60.0;
                    if (seconds * fps > static_cast<double>(kMaxFramesPerRun))
                        throw CommandError(
                            fmt::format("at most {} frames per run; lower SECONDS or FPS", kMaxFramesPerRun));
+                   // Long frames would stretch or cut the run by up to half a frame: they must fit.
+                   const double frameCount = seconds * fps;
+                   if (fps < 1 && std::abs(frameCount - std::round(frameCount)) > 1e-6 && frameCount >= 0.5)
+                       throw CommandError(
+                           fmt::format("{} s at {} frames per second is {} frames; give a "
+                                       "multiple of the frame's {} s",
+                                       seconds, fps, frameCount, 1.0 / fps));
+                   if (seconds > 0 && std::llround(seconds * fps) == 0)
+                       throw CommandError(fmt::format(
+                           "{} s at {} frames per second is not one whole frame (a frame lasts {} s)",
+                           seconds, fps, 1.0 / fps));
                    if (quitRequested_) throw CommandError("the game has quit");
                    const int64_t frames = host_->Engine().Advance(seconds, fps);
                    return Json{{"frames", frames}};
@@ -230,11 +309,15 @@ void Console::RegisterCommands() {
             ExpectArgs(args, 2, 2, grant ? "grant ITEM AMOUNT" : "take ITEM AMOUNT");
             if (!App::Player) throw CommandError("there is no player");
             const uint64_t id = ResolveItem(args[0]);
-            const double amount = ParseNumber(args[1], "AMOUNT");
-            if (amount < 0) throw CommandError("AMOUNT must not be negative");
+            const double amount = CommandArgs::Number(args[1], "AMOUNT", 0.0);
             auto& inventory = App::Player->inventory;
-            const bool result = grant ? inventory.AddItem(id, amount) : inventory.RemoveItem(id, amount);
             auto* config = MasterConfig::Current()->Find(id);
+            const std::string name = config ? config->name : args[0];
+            const double held = inventory.GetAmount(id);
+            const bool result = grant ? inventory.AddItem(id, amount) : inventory.RemoveItem(id, amount);
+            if (!result && grant)
+                throw CommandError(fmt::format("cannot grant {} {}: the storage is full", amount, name));
+            if (!result) throw CommandError(fmt::format("cannot take {} {}: {} held", amount, name, held));
             return Json{{"result", result},
                         {"item", id},
                         {"name", config ? config->name : ""},
@@ -243,9 +326,10 @@ void Console::RegisterCommands() {
     };
     AddCommand(
         "grant", "grant ITEM AMOUNT",
-        "adds to the inventory (ITEM: id, content name, soft, hard, exp or research); result is AddItem's",
+        "adds to the inventory (ITEM: id, content name, title, soft, hard, exp or research); refused while "
+        "the storage is full for goods it holds",
         itemCommand(true));
-    AddCommand("take", "take ITEM AMOUNT", "removes from the inventory; result is RemoveItem's",
+    AddCommand("take", "take ITEM AMOUNT", "removes from the inventory; refused for more than is held",
                itemCommand(false));
 
     AddCommand(
@@ -281,10 +365,11 @@ void Console::RegisterCommands() {
             return Json{{"restarted", true}, {"sessionCount", App::Player ? App::Player->sessionCount : 0}};
         });
 
-    AddCommand("config", "config ID|NAME", "a configuration as JSON", [this](const Args& args) {
-        ExpectArgs(args, 1, 1, "config ID|NAME");
-        return Json{{"config", ResolveConfig(args[0])->ToJson()}};
-    });
+    AddCommand("config", "config ID|NAME", "a configuration (by id, content name or title) as JSON",
+               [this](const Args& args) {
+                   ExpectArgs(args, 1, 1, "config ID|NAME");
+                   return Json{{"config", ConfigResolver().Resolve(args[0]).ToJson()}};
+               });
 
     AddCommand("boot", "boot", "where the boot stands", [this](const Args& args) {
         ExpectArgs(args, 0, 0, "boot");
@@ -355,14 +440,16 @@ void Console::RegisterCommands() {
                    if (!manager) throw CommandError("there is no window manager");
                    auto* window = manager->Find(args[1]);
                    if (!window) throw CommandError("unknown window '" + args[1] + "'");
-                   if (args[0] == "open")
-                       manager->Open(*window);
-                   else if (args[0] == "close")
+                   if (args[0] == "open") {
+                       if (!manager->IsOpen(*window) && !manager->Open(*window))
+                           throw CommandError(WhyNotOpened(*manager, *window));
+                   } else if (args[0] == "close") {
                        manager->Close(*window);
-                   else if (args[0] == "toggle")
+                   } else if (args[0] == "toggle") {
                        manager->Toggle(window->id);
-                   else
+                   } else {
                        throw CommandError("usage: window open|close|toggle ID|NAME");
+                   }
                    return Json{{"window", std::string(WindowIDName(window->id))},
                                {"open", manager->IsOpen(*window)}};
                });
@@ -375,16 +462,10 @@ void Console::RegisterCommands() {
                    return manager->Describe();
                });
 
-    AddCommand("press", "press WINDOW BUTTON [ARGS]", "presses a named button of a window model",
-               [this](const Args& args) {
-                   if (args.size() < 2) throw CommandError("usage: press WINDOW BUTTON [ARGS]");
-                   auto* manager = WindowManager::Instance();
-                   if (!manager) throw CommandError("there is no window manager");
-                   const auto result = manager->Press(args[0], args[1], Args(args.begin() + 2, args.end()));
-                   if (!result.Ok()) throw CommandError(result.message);
-                   ContinueBoot();
-                   return Json{{"pressed", args[1]}, {"window", args[0]}};
-               });
+    AddCommand("press", "press WINDOW BUTTON [ARGS]",
+               "presses a named button of a window model; a window still opening gets frames to finish "
+               "first (the answer's waitedFrames)",
+               [this](const Args& args) { return Press(args); });
 
     AddCommand("lang", "lang [CODE]", "the language and the languages there are, or chooses one",
                [this](const Args& args) {
@@ -413,13 +494,11 @@ void Console::RegisterCommands() {
                                {"chosen", Lang::HasPlayerChoosedLanguage()}};
                });
 
-    AddCommand("events", "events [N]", "the last N hub events raised (default 20), oldest first",
+    AddCommand("events", "events [N]",
+               "the last N hub events raised (default 20), oldest first, with the object each is about",
                [](const Args& args) {
                    ExpectArgs(args, 0, 1, "events [N]");
-                   Json list = Json::array();
-                   for (const auto& e : EventJournal::Last(CountArg(args, 0, 20)))
-                       list.push_back(Json{{"name", e.name}, {"arg", e.argument}});
-                   return Json{{"events", list}};
+                   return Json{{"events", DescribeEvents(CountArg(args, 0, 20))}};
                });
 
     AddCommand("log", "log [N]", "the last N log lines (default 20), oldest first, with their level",
@@ -432,46 +511,11 @@ void Console::RegisterCommands() {
                });
 }
 
-std::optional<Console::Args> Console::Tokenize(const std::string& line, std::string& error) {
-    Args words;
-    std::string word;
-    bool inWord = false;
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '\\' && i + 1 < line.size()) {
-                word += line[++i];
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                word += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-            inWord = true;
-        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            if (inWord) words.push_back(std::move(word));
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (quoted) {
-        error = "unterminated quote";
-        return std::nullopt;
-    }
-    if (inWord) words.push_back(std::move(word));
-    return words;
-}
-
 std::optional<Console::Json> Console::Execute(const std::string& line) {
     std::string error;
-    auto words = Tokenize(line, error);
+    auto words = CommandArgs::Split(line, error);
     if (!words) return Json{{"ok", false}, {"error", error}};
-    if (words->empty() || (*words)[0].front() == '#') return std::nullopt;
+    if (IsComment(*words)) return std::nullopt;
 
     const std::string name = (*words)[0];
     Args args(words->begin() + 1, words->end());
@@ -486,6 +530,8 @@ std::optional<Console::Json> Console::Execute(const std::string& line) {
         for (auto& [key, value] : result.items()) answer[key] = value;
     } catch (const CommandError& e) {
         answer = Json{{"ok", false}, {"error", e.what()}};
+    } catch (const ArgumentError& e) {
+        answer = Json{{"ok", false}, {"error", e.what()}};
     } catch (const std::exception& e) {
         answer = Json{{"ok", false}, {"error", std::string("command failed: ") + e.what()}};
     }
@@ -494,17 +540,25 @@ std::optional<Console::Json> Console::Execute(const std::string& line) {
     return answer;
 }
 
-int Console::RunLines(std::istream& in, std::ostream& out) {
+int Console::RunLines(std::istream& in, std::ostream& out, bool quitAtEnd) {
     int failed = 0;
     std::string line;
-    while (!quitRequested_ && std::getline(in, line)) {
-        auto answer = Execute(line);
+    while (std::getline(in, line)) {
+        std::optional<Json> answer;
+        if (!quitRequested_) {
+            answer = Execute(line);
+        } else {
+            std::string error;
+            const auto words = CommandArgs::Split(line, error);
+            if (words && IsComment(*words)) continue;
+            answer = Json{{"ok", false}, {"error", "not run: the game quit before this command"}};
+        }
         if (!answer) continue;
         if (!(*answer)["ok"].get<bool>()) ++failed;
         out << answer->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out.flush();
     }
-    if (host_->Booted()) QuitGame();
+    if (quitAtEnd && host_->Booted()) QuitGame();
     return failed;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,17 +12,23 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app/GameHost.h"
+#include "core/common/CommandArgs.h"
 #include "core/configs/ScriptableConfig.h"
 
 namespace archipel {
 
 // The game hosted headless and driven by text commands, one per line. Every command answers with
-// one JSON object: {"ok": true, ...result} or {"ok": false, "error": "..."}. A bad command never
-// stops the game.
+// one JSON object: {"ok": true, ...result} or {"ok": false, "error": "..."}; every refusal says
+// why. A bad command never stops the game.
 class Console {
 public:
     using Json = nlohmann::ordered_json;
-    using Args = std::vector<std::string>;
+    using Args = CommandArgs::Words;
+
+    // The latest wall clock the game keeps (Unix seconds), for `clock set` and `--clock`.
+    static constexpr int64_t kLatestUnix = std::numeric_limits<int32_t>::max();
+    // How long `press` lets a window finish opening before it gives up.
+    static constexpr double kOpeningWaitSeconds = 5.0;
 
     explicit Console(HostOptions options);
     ~Console();
@@ -32,16 +40,14 @@ public:
     // not commands: they answer nothing (an empty optional).
     std::optional<Json> Execute(const std::string& line);
 
-    // Runs every line of `in`, writing one answer line each to `out`. Stops after `quit`; at the
-    // end of the input the game quits the way the application does. Returns the number of failed
-    // commands.
-    int RunLines(std::istream& in, std::ostream& out);
+    // Runs every line of `in`, writing one answer line each to `out`. Once the game has quit, the
+    // commands that follow are not run, and each answers so. At the end of the input the game
+    // quits the way the application does, unless `quitAtEnd` is false (a desktop game goes on).
+    // Returns the number of failed or unrun commands.
+    int RunLines(std::istream& in, std::ostream& out, bool quitAtEnd = true);
 
     bool QuitRequested() const { return quitRequested_; }
     GameHost& Host() { return *host_; }
-
-    // Splits a command line into words; double quotes group words, backslash escapes in quotes.
-    static std::optional<Args> Tokenize(const std::string& line, std::string& error);
 
 private:
     struct Command {
@@ -61,9 +67,12 @@ private:
     // Runs the boot on after an answer to one of its questions.
     void ContinueBoot();
     Json ClockState();
-    // An item by id, content name, or one of the words soft, hard, exp and research.
+    // An item by id, content name or title, or one of the words soft, hard, exp and research.
     uint64_t ResolveItem(const std::string& text);
-    ScriptableConfig* ResolveConfig(const std::string& text);
+    // Presses a window button; a window that is still opening gets frames to finish first.
+    Json Press(const Args& args);
+    // The journal's events, with the content name of every configuration they are about.
+    static Json DescribeEvents(size_t count);
 
     HostOptions options_;
     std::unique_ptr<GameHost> host_;
@@ -72,7 +81,8 @@ private:
     int restarts_ = 0;
 };
 
-// A command's refusal: the message becomes the answer's "error".
+// A command's refusal: the message becomes the answer's "error". Argument errors of the shared
+// reader (ArgumentError) answer the same way.
 class CommandError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

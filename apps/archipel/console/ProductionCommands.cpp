@@ -1,13 +1,16 @@
 // The console's production commands: plots, buildings, workers, the storage, taps and holds.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "apps/archipel/console/Console.h"
-#include "apps/archipel/console/ConsoleArgs.h"
 #include "core/app/App.h"
+#include "core/common/CommandArgs.h"
 #include "core/common/NumberUtils.h"
+#include "core/configs/ConfigResolver.h"
 #include "core/configs/MasterConfig.h"
 #include "core/save/Player.h"
 #include "engine/Engine.h"
@@ -32,9 +35,10 @@ namespace {
 
 using Json = Console::Json;
 using Args = Console::Args;
-using console::ExpectArgs;
-using console::ParseInteger;
-using console::ParseNumber;
+
+void ExpectArgs(const Args& args, size_t min, size_t max, std::string_view usage) {
+    CommandArgs::Expect(args, min, max, usage);
+}
 
 Player& RequirePlayer() {
     if (!App::Player) throw CommandError("there is no player");
@@ -42,7 +46,7 @@ Player& RequirePlayer() {
 }
 
 LevelSlotComponent& RequireSlot(const std::string& text) {
-    const int64_t index = ParseInteger(text, "INDEX");
+    const int64_t index = CommandArgs::Integer(text, "INDEX");
     for (auto* slot : LevelManager::SlotComponents())
         if (slot->SlotIndex() == index) return *slot;
     throw CommandError(fmt::format("there is no building slot {} on this island", index));
@@ -56,26 +60,7 @@ Generator& RequireBuilding(const std::string& text) {
 }
 
 const GeneratorConfig& ResolveGenerator(const std::string& text) {
-    auto* registry = MasterConfig::Current();
-    if (!registry) throw CommandError("no content is loaded");
-    ScriptableConfig* config = registry->FindByName(text);
-    if (!config && !text.empty() && std::all_of(text.begin(), text.end(), ::isdigit))
-        config = registry->Find(static_cast<uint64_t>(ParseInteger(text, "GENERATOR")));
-    if (!config) {
-        // Titles and names without spaces, in any letter case ("berryfarm", "Berry Farm").
-        auto squash = [](std::string s) {
-            std::string out;
-            for (char c : s)
-                if (!std::isspace(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(c));
-            return out;
-        };
-        for (auto* candidate : registry->GetAll<GeneratorConfig>())
-            if (squash(candidate->name) == squash(text) || squash(candidate->title) == squash(text))
-                config = candidate;
-    }
-    auto* generator = dynamic_cast<GeneratorConfig*>(config);
-    if (!generator) throw CommandError("unknown building kind '" + text + "'");
-    return *generator;
+    return ConfigResolver().Resolve<GeneratorConfig>(text, "building kind");
 }
 
 UpgradableStat& ResolveStat(Generator& generator, const std::string& text) {
@@ -156,6 +141,13 @@ engine::GameObject* FindByName(engine::Engine& engine, const std::string& name) 
     return nullptr;
 }
 
+// Written as a number, even one out of range or not finite ("1e39", "nan").
+bool ReadsAsNumber(const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    return !text.empty() && std::from_chars(text.data(), end, value).ptr == end;
+}
+
 engine::Vec3 ScreenOf(const engine::Vec3& world) {
     auto* camera = CameraView::Main();
     if (!camera) throw CommandError("there is no camera to tap through");
@@ -208,11 +200,12 @@ void Console::RegisterProductionCommands() {
                    if (args[0] != "buy") throw CommandError("usage: slot buy INDEX");
                    auto& player = RequirePlayer();
                    auto& slot = RequireSlot(args[1]);
-                   if (!slot.IsAvailable())
+                   if (!slot.IsAvailable() && !slot.IsBought())
                        throw CommandError(fmt::format("slot {} is not available yet", slot.SlotIndex()));
                    const Price price = player.levels.GetSlotPrice();
-                   const bool bought = player.levels.BuyLevelSlot(slot.SlotIndex(), true);
-                   return Json{{"bought", bought},
+                   const auto bought = player.levels.BuyLevelSlot(slot.SlotIndex(), true);
+                   if (!bought) throw CommandError(bought.Reason());
+                   return Json{{"bought", true},
                                {"slot", slot.SlotIndex()},
                                {"price", {{"currency", price.currency.id}, {"amount", price.amount}}}};
                });
@@ -224,9 +217,12 @@ void Console::RegisterProductionCommands() {
                    auto& slot = RequireSlot(args[0]);
                    const auto& config = ResolveGenerator(args[1]);
                    const Price price = config.GetBuyPrice();
-                   const bool bought = player.generators.Buy(config.id, slot.SlotIndex(), true);
+                   const auto bought = player.generators.Buy(config.id, slot.SlotIndex(), true);
+                   if (!bought)
+                       throw CommandError(fmt::format("cannot build {} on slot {}: {}", config.name,
+                                                      slot.SlotIndex(), bought.Reason()));
                    auto* generator = slot.GetGenerator();
-                   return Json{{"bought", bought},
+                   return Json{{"bought", true},
                                {"slot", slot.SlotIndex()},
                                {"kind", config.name},
                                {"id", generator ? generator->ID() : 0},
@@ -249,11 +245,13 @@ void Console::RegisterProductionCommands() {
             auto& stat = ResolveStat(generator, args[1]);
             if (stat.IsOnMaxLevel()) throw CommandError(args[1] + " is at its highest level");
             const Price price = stat.UpgradePrice();
-            const bool upgraded = generator.UpgradeStat(stat);
+            const auto upgraded = generator.UpgradeStat(stat);
+            if (!upgraded)
+                throw CommandError(fmt::format("{} of slot {} not upgraded: {}", args[1],
+                                               generator.levelSlotIndex, upgraded.Reason()));
             Json out = StatJson(stat);
-            out["upgraded"] = upgraded;
-            out["paid"] =
-                upgraded ? Json{{"currency", price.currency.id}, {"amount", price.amount}} : Json(nullptr);
+            out["upgraded"] = true;
+            out["paid"] = Json{{"currency", price.currency.id}, {"amount", price.amount}};
             return out;
         });
 
@@ -262,7 +260,10 @@ void Console::RegisterProductionCommands() {
                    ExpectArgs(args, 1, 1, "motivate INDEX");
                    auto& player = RequirePlayer();
                    auto& generator = RequireBuilding(args[0]);
-                   player.generators.Motivate(generator.ID(), true);
+                   const auto motivated = player.generators.Motivate(generator.ID(), true);
+                   if (!motivated)
+                       throw CommandError(fmt::format("slot {} not motivated: {}", generator.levelSlotIndex,
+                                                      motivated.Reason()));
                    return Json{{"motivated", generator.IsMotivationActive()},
                                {"motivationEndTimestamp", generator.motivationEndTimestamp}};
                });
@@ -274,14 +275,28 @@ void Console::RegisterProductionCommands() {
             auto& engine = host_->Engine();
             engine::Vec3 world;
             if (args.size() == 2) {
-                world = {static_cast<float>(ParseNumber(args[0], "X")), 0.f,
-                         static_cast<float>(ParseNumber(args[1], "Z"))};
+                try {
+                    world = {CommandArgs::Float(args[0], "X"), 0.f, CommandArgs::Float(args[1], "Z")};
+                } catch (const ArgumentError& e) {
+                    // "tap Slot 1": a name with a blank, split in two.
+                    const std::string joined = args[0] + " " + args[1];
+                    if (FindByName(engine, joined))
+                        throw CommandError(
+                            fmt::format("{}; to tap the object named {}, quote its name: tap {}", e.what(),
+                                        joined, CommandArgs::Quote(joined)));
+                    if (!ReadsAsNumber(args[0]) || !ReadsAsNumber(args[1]))
+                        throw CommandError(fmt::format("{}; {}", e.what(), CommandArgs::quoteHint));
+                    throw;
+                }
             } else {
                 auto* object = FindByName(engine, args[0]);
                 if (!object) throw CommandError("no active object named '" + args[0] + "'");
                 world = object->transform().Position();
             }
             const engine::Vec3 screen = ScreenOf(world);
+            if (!std::isfinite(screen.x) || !std::isfinite(screen.y))
+                throw CommandError(
+                    fmt::format("the point {} {} lies outside what the camera can show", world.x, world.z));
             const auto hit = engine.Physics().Raycast(CameraView::Main()->ScreenPointToRay(screen));
             engine.Gestures().Down(0, screen, false);
             engine.Gestures().Up(0, screen);
@@ -296,9 +311,7 @@ void Console::RegisterProductionCommands() {
                    auto& engine = host_->Engine();
                    auto* object = FindByName(engine, args[0]);
                    if (!object) throw CommandError("no active object named '" + args[0] + "'");
-                   const double seconds = ParseNumber(args[1], "SECONDS");
-                   if (seconds < 0 || seconds > 3600)
-                       throw CommandError("SECONDS must be between 0 and 3600");
+                   const double seconds = CommandArgs::Number(args[1], "SECONDS", 0.0, 3600.0);
                    const engine::Vec3 screen = ScreenOf(object->transform().Position());
                    engine.Gestures().Down(0, screen, false);
                    engine.Advance(seconds);

@@ -80,11 +80,18 @@ TEST_F(Buying, NothingIsPaidForAnUnknownKindAMissingSlotOrAnOccupiedOne) {
         std::string name;
         uint64_t kind;
         int32_t slot;
+        std::string reason;
     };
-    for (const Case& c : {Case{"unknown kind", 424242, 1}, Case{"slot not bought", kHut, 5},
-                          Case{"slot holds a building", kHut, 1}, Case{"negative slot", kHut, -1}}) {
+    ASSERT_NE(InSlot(1), nullptr);
+    const std::string held = "slot 1 already holds building " + std::to_string(InSlot(1)->ID());
+    for (const Case& c : {Case{"unknown kind", 424242, 1, "unknown building kind 424242"},
+                          Case{"slot not bought", kHut, 5, "slot 5 is not bought on the current island"},
+                          Case{"slot holds a building", kHut, 1, held},
+                          Case{"negative slot", kHut, -1, "slot -1 is not bought on the current island"}}) {
         engine::EngineLog::Clear();
-        EXPECT_FALSE(Generators().Buy(c.kind, c.slot, true)) << c.name;
+        const ActionResult result = Generators().Buy(c.kind, c.slot, true);
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_EQ(result.Reason(), c.reason) << c.name;
         EXPECT_DOUBLE_EQ(Held().GetAmount(kCoins), coins) << c.name;
         EXPECT_EQ(Generators().datas.size(), buildings) << c.name;
         bool warned = false;

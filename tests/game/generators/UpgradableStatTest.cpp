@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "core/common/Fields.h"
 #include "game/generators/UpgradableStat.h"
 #include "tests/game/generators/GeneratorsTestGame.h"
@@ -180,7 +182,9 @@ TEST_F(PaidUpgrades, AMaximumOfZeroNeverEndsAndAReachedMaximumKeepsThePayment) {
     UpgradableStat b = StateOf(three);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(b.Upgrade(false, true));
     EXPECT_TRUE(b.IsOnMaxLevel());
-    EXPECT_FALSE(b.Upgrade(false, true)) << "the fourth upgrade is refused";
+    const ActionResult fourth = b.Upgrade(false, true);
+    EXPECT_FALSE(fourth) << "the fourth upgrade is refused";
+    EXPECT_EQ(fourth.Reason(), "the highest level (3) is reached");
     EXPECT_EQ(b.level, 3);
     EXPECT_DOUBLE_EQ(b.Value(), 4);
     EXPECT_DOUBLE_EQ(Held().GetAmount(kCoins), 1000 - 120 - 40) << "and its price is spent all the same";
@@ -192,7 +196,9 @@ TEST_F(PaidUpgrades, AFailedChanceRollKeepsThePayment) {
         d.upgradeChance = 0;
     });
     UpgradableStat state = StateOf(never);
-    EXPECT_FALSE(state.Upgrade(true, true));
+    const ActionResult rolled = state.Upgrade(true, true);
+    EXPECT_FALSE(rolled);
+    EXPECT_EQ(rolled.Reason(), "the 0% chance failed; the price stays paid");
     EXPECT_EQ(state.level, 0);
     EXPECT_DOUBLE_EQ(Held().GetAmount(kCoins), 40);
     EXPECT_TRUE(state.Upgrade(false, true)) << "the chance counts only when asked to roll";
@@ -210,8 +216,12 @@ TEST_F(PaidUpgrades, ARequiredPlayerLevelGatesBeforeAnyPayment) {
         const double coins = Held().GetAmount(kCoins);
         const UpgradableStat gated = TenCoins(0, c.required);
         UpgradableStat state = StateOf(gated);
-        EXPECT_EQ(state.Upgrade(false, true), c.upgrades)
-            << "gate " << c.required << ", level " << c.displayedLevel;
+        const ActionResult upgraded = state.Upgrade(false, true);
+        EXPECT_EQ(upgraded.Ok(), c.upgrades) << "gate " << c.required << ", level " << c.displayedLevel;
+        if (!c.upgrades) {
+            EXPECT_EQ(upgraded.Reason(), fmt::format("needs player level {}; the player is at level {}",
+                                                     c.required, c.displayedLevel));
+        }
         EXPECT_DOUBLE_EQ(Held().GetAmount(kCoins), coins - (c.upgrades ? 10 : 0));
     }
 }
@@ -220,7 +230,9 @@ TEST_F(PaidUpgrades, AnUnaffordableUpgradeChangesNothing) {
     const UpgradableStat dear = StatDefinition(1, [](UpgradableStat& d) { d.upgradePrice = Coins(51); });
     UpgradableStat state = StateOf(dear);
     EXPECT_FALSE(state.HasEnough());
-    EXPECT_FALSE(state.Upgrade(false, true));
+    const ActionResult refused = state.Upgrade(false, true);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.Reason().find("50 held, 51 needed"), std::string::npos) << refused.Reason();
     EXPECT_EQ(state.level, 0);
     EXPECT_DOUBLE_EQ(Held().GetAmount(kCoins), 50);
     Held().AddItem(kCoins, 1);
