@@ -366,12 +366,12 @@ void Console::RegisterCommands() {
         });
 
     AddCommand("config", "config ID|NAME", "a configuration (by id, content name or title) as JSON",
-               [this](const Args& args) {
+               [](const Args& args) {
                    ExpectArgs(args, 1, 1, "config ID|NAME");
                    return Json{{"config", ConfigResolver().Resolve(args[0]).ToJson()}};
                });
 
-    AddCommand("boot", "boot", "where the boot stands", [this](const Args& args) {
+    AddCommand("boot", "boot", "where the boot stands", [](const Args& args) {
         ExpectArgs(args, 0, 0, "boot");
         auto* panel = LoadingPanel::Current();
         if (!panel) return Json{{"stage", "done"}, {"done", true}};
