@@ -49,10 +49,6 @@ bool IsComment(const Console::Args& words) {
     return words.empty() || words[0].starts_with('#');
 }
 
-void ExpectArgs(const Console::Args& args, size_t min, size_t max, std::string_view usage) {
-    CommandArgs::Expect(args, min, max, usage);
-}
-
 size_t CountArg(const Console::Args& args, size_t index, size_t fallback) {
     if (args.size() <= index) return fallback;
     return static_cast<size_t>(CommandArgs::Integer(args[index], "N", 0));
@@ -210,7 +206,7 @@ void Console::QuitGame() {
 void Console::RegisterCommands() {
     RegisterProductionCommands();
     AddCommand("help", "help [COMMAND]", "lists the commands, or shows one", [this](const Args& args) {
-        ExpectArgs(args, 0, 1, "help [COMMAND]");
+        CommandArgs::Expect(args, 0, 1, "help [COMMAND]");
         if (args.size() == 1) {
             auto it = commands_.find(args[0]);
             if (it == commands_.end()) throw CommandError("unknown command '" + args[0] + "'");
@@ -231,7 +227,7 @@ void Console::RegisterCommands() {
                    auto& clock = host_->Engine().Clock();
                    if (args.empty()) return ClockState();
                    if (args[0] == "set") {
-                       ExpectArgs(args, 2, 3, "clock set UNIX [UTC_OFFSET]");
+                       CommandArgs::Expect(args, 2, 3, "clock set UNIX [UTC_OFFSET]");
                        const int64_t unix = CommandArgs::Integer(args[1], "UNIX", 0, kLatestUnix);
                        if (args.size() == 3) {
                            const int64_t offset =
@@ -242,7 +238,7 @@ void Console::RegisterCommands() {
                        return ClockState();
                    }
                    if (args[0] == "advance") {
-                       ExpectArgs(args, 2, 2, "clock advance SECONDS");
+                       CommandArgs::Expect(args, 2, 2, "clock advance SECONDS");
                        const double seconds = CommandArgs::Number(args[1], "SECONDS");
                        const double target = clock.UnixNow() + seconds;
                        if (target < 0 || target > static_cast<double>(kLatestUnix))
@@ -257,7 +253,7 @@ void Console::RegisterCommands() {
                "runs frames for SECONDS of real time at FPS frames per second (default 60; below 1 for "
                "long frames, as 0.1 for frames of 10 s); the wall clock moves along",
                [this](const Args& args) {
-                   ExpectArgs(args, 1, 2, "run SECONDS [FPS]");
+                   CommandArgs::Expect(args, 1, 2, "run SECONDS [FPS]");
                    const double seconds = CommandArgs::Number(args[0], "SECONDS", 0.0);
                    const double fps =
                        args.size() > 1
@@ -286,27 +282,27 @@ void Console::RegisterCommands() {
                "pauses the application, as when it goes to the background; with a slot index, pauses or "
                "resumes the building there (its window's pause button)",
                [this](const Args& args) {
-                   ExpectArgs(args, 0, 1, "pause | pause INDEX");
+                   CommandArgs::Expect(args, 0, 1, "pause | pause INDEX");
                    if (args.size() == 1) return PauseBuilding(args[0]);
                    host_->Engine().SetApplicationPaused(true);
                    return Json{{"paused", true}};
                });
 
     AddCommand("resume", "resume", "resumes the paused application", [this](const Args& args) {
-        ExpectArgs(args, 0, 0, "resume");
+        CommandArgs::Expect(args, 0, 0, "resume");
         host_->Engine().SetApplicationPaused(false);
         return Json{{"paused", false}};
     });
 
     AddCommand("quit", "quit", "quits the game the way the application quits", [this](const Args& args) {
-        ExpectArgs(args, 0, 0, "quit");
+        CommandArgs::Expect(args, 0, 0, "quit");
         QuitGame();
         return Json{{"quit", true}};
     });
 
     auto itemCommand = [this](bool grant) {
         return [this, grant](const Args& args) {
-            ExpectArgs(args, 2, 2, grant ? "grant ITEM AMOUNT" : "take ITEM AMOUNT");
+            CommandArgs::Expect(args, 2, 2, grant ? "grant ITEM AMOUNT" : "take ITEM AMOUNT");
             if (!App::Player) throw CommandError("there is no player");
             const uint64_t id = ResolveItem(args[0]);
             const double amount = CommandArgs::Number(args[1], "AMOUNT", 0.0);
@@ -336,7 +332,7 @@ void Console::RegisterCommands() {
         "state", "state [POINTER]",
         "the player record exactly as it is saved, or the part at a JSON pointer such as /inventory/items",
         [](const Args& args) {
-            ExpectArgs(args, 0, 1, "state [POINTER]");
+            CommandArgs::Expect(args, 0, 1, "state [POINTER]");
             if (!App::Player) throw CommandError("there is no player");
             Json state = SaveManager::Serialize(*App::Player);
             if (args.empty()) return Json{{"state", state}};
@@ -350,7 +346,7 @@ void Console::RegisterCommands() {
         });
 
     AddCommand("save", "save", "writes the save file now", [](const Args& args) {
-        ExpectArgs(args, 0, 0, "save");
+        CommandArgs::Expect(args, 0, 0, "save");
         if (!App::SaveManager) throw CommandError("there is no save manager");
         if (!App::SaveManager->Save()) throw CommandError("the game was not saved; see log");
         return Json{{"saved", true}, {"path", SaveManager::PATH().string()}};
@@ -360,19 +356,19 @@ void Console::RegisterCommands() {
         "restart", "restart",
         "quits the way the application quits, then starts a new run from the data folder",
         [this](const Args& args) {
-            ExpectArgs(args, 0, 0, "restart");
+            CommandArgs::Expect(args, 0, 0, "restart");
             Restart();
             return Json{{"restarted", true}, {"sessionCount", App::Player ? App::Player->sessionCount : 0}};
         });
 
     AddCommand("config", "config ID|NAME", "a configuration (by id, content name or title) as JSON",
                [](const Args& args) {
-                   ExpectArgs(args, 1, 1, "config ID|NAME");
+                   CommandArgs::Expect(args, 1, 1, "config ID|NAME");
                    return Json{{"config", ConfigResolver().Resolve(args[0]).ToJson()}};
                });
 
     AddCommand("boot", "boot", "where the boot stands", [](const Args& args) {
-        ExpectArgs(args, 0, 0, "boot");
+        CommandArgs::Expect(args, 0, 0, "boot");
         auto* panel = LoadingPanel::Current();
         if (!panel) return Json{{"stage", "done"}, {"done", true}};
         return Json{{"stage", LoadingPanel::StageName(panel->stage)},
@@ -386,7 +382,7 @@ void Console::RegisterCommands() {
 
     AddCommand("consent", "consent accept|reject", "answers the data-processing consent popup of the boot",
                [this](const Args& args) {
-                   ExpectArgs(args, 1, 1, "consent accept|reject");
+                   CommandArgs::Expect(args, 1, 1, "consent accept|reject");
                    auto* panel = LoadingPanel::Current();
                    if (!panel || !panel->gdrpPopupVisible)
                        throw CommandError("the consent popup is not shown");
@@ -404,7 +400,7 @@ void Console::RegisterCommands() {
 
     AddCommand("level", "level", "the current island, its building slots and the price of the next slot",
                [](const Args& args) {
-                   ExpectArgs(args, 0, 0, "level");
+                   CommandArgs::Expect(args, 0, 0, "level");
                    if (!App::Player) throw CommandError("there is no player");
                    auto& levels = App::Player->levels;
                    const auto* current = levels.CurrentLevelTemplate();
@@ -435,7 +431,7 @@ void Console::RegisterCommands() {
 
     AddCommand("window", "window open|close|toggle ID|NAME", "opens, closes or toggles a window",
                [](const Args& args) {
-                   ExpectArgs(args, 2, 2, "window open|close|toggle ID|NAME");
+                   CommandArgs::Expect(args, 2, 2, "window open|close|toggle ID|NAME");
                    auto* manager = WindowManager::Instance();
                    if (!manager) throw CommandError("there is no window manager");
                    auto* window = manager->Find(args[1]);
@@ -456,7 +452,7 @@ void Console::RegisterCommands() {
 
     AddCommand("windows", "windows", "the open windows in order, with their types, and panelCounter",
                [](const Args& args) {
-                   ExpectArgs(args, 0, 0, "windows");
+                   CommandArgs::Expect(args, 0, 0, "windows");
                    auto* manager = WindowManager::Instance();
                    if (!manager) throw CommandError("there is no window manager");
                    return manager->Describe();
@@ -469,7 +465,7 @@ void Console::RegisterCommands() {
 
     AddCommand("lang", "lang [CODE]", "the language and the languages there are, or chooses one",
                [this](const Args& args) {
-                   ExpectArgs(args, 0, 1, "lang [CODE]");
+                   CommandArgs::Expect(args, 0, 1, "lang [CODE]");
                    if (args.size() == 1) {
                        if (!Lang::FindTemplate(args[0]))
                            throw CommandError("unknown language '" + args[0] + "'");
@@ -497,13 +493,13 @@ void Console::RegisterCommands() {
     AddCommand("events", "events [N]",
                "the last N hub events raised (default 20), oldest first, with the object each is about",
                [](const Args& args) {
-                   ExpectArgs(args, 0, 1, "events [N]");
+                   CommandArgs::Expect(args, 0, 1, "events [N]");
                    return Json{{"events", DescribeEvents(CountArg(args, 0, 20))}};
                });
 
     AddCommand("log", "log [N]", "the last N log lines (default 20), oldest first, with their level",
                [](const Args& args) {
-                   ExpectArgs(args, 0, 1, "log [N]");
+                   CommandArgs::Expect(args, 0, 1, "log [N]");
                    Json list = Json::array();
                    for (const auto& line : engine::EngineLog::Last(CountArg(args, 0, 20)))
                        list.push_back(Json{{"level", engine::LogLevelName(line.level)}, {"text", line.text}});
