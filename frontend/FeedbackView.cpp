@@ -76,10 +76,18 @@ void FeedbackView::DrawEntries(ImDrawList& list, ImVec2 screen, bool world) {
             if (!camera) continue;
             const engine::Vec3 p = camera->WorldToScreen(entry.position);
             at = ImVec2(p.x, p.y);
+        } else if (entry.counter >= 0) {
+            const auto* flight = ParticleToTarget::Current();
+            if (!flight || entry.counter > static_cast<int32_t>(ParticleToTarget::Target::Custom)) continue;
+            const engine::Vec3 p =
+                flight->TargetPosition(static_cast<ParticleToTarget::Target>(entry.counter)) + entry.position;
+            at = ImVec2(p.x, p.y);
         }
         switch (entry.kind) {
             case UIFeedback::Kind::Amount: {
-                at.y -= 18.f + feedback->Rise(entry);
+                // Amounts rise from where they were gained; those of a HUD counter drift down
+                // from it, into view.
+                at.y += entry.counter >= 0 ? feedback->Rise(entry) : -(18.f + feedback->Rise(entry));
                 OutlinedText(list, at, entry.text, 22.f, entry.positive ? 0xFFE27AFFu : 0xFF8A80FFu, alpha);
                 break;
             }

@@ -57,6 +57,11 @@ void UIFeedback::FloatAmountInWorld(const std::string& text, const engine::Vec3&
     Add(Kind::Amount, text, true, world, kAmountSeconds).positive = positive;
 }
 
+void UIFeedback::FloatAmountAtCounter(const std::string& text, int32_t counter, const engine::Vec3& offset) {
+    if (text.empty()) return;
+    Add(Kind::Amount, text, false, offset, kAmountSeconds).counter = std::max(0, counter);
+}
+
 void UIFeedback::Refuse(const std::string& text, std::optional<engine::Vec3> screen) {
     if (text.empty()) return;
     std::erase_if(entries_, [](const Entry& e) { return e.kind == Kind::Refusal; });

@@ -32,8 +32,10 @@ public:
         Kind kind = Kind::Amount;
         // Game text; rich text tags allowed.
         std::string text;
-        // A world point (inWorld) or screen pixels.
+        // A world point (inWorld), screen pixels, or (counter 0 or above) an offset in pixels from
+        // the HUD counter of that number (whose place only the front-end knows).
         bool inWorld = false;
+        int32_t counter = -1;
         engine::Vec3 position;
         double born = 0.0;  // real time
         double duration = 0.0;
@@ -44,6 +46,7 @@ public:
     // An amount gained, floating up from a screen point or a world point.
     void FloatAmount(const std::string& text, const engine::Vec3& screen, bool positive = true);
     void FloatAmountInWorld(const std::string& text, const engine::Vec3& world, bool positive = true);
+    void FloatAmountAtCounter(const std::string& text, int32_t counter, const engine::Vec3& offset);
     // A refusal at a screen point (the last press when none is given); a new refusal replaces the
     // one still shown, so repeated clicks do not pile up.
     void Refuse(const std::string& text, std::optional<engine::Vec3> screen = {});

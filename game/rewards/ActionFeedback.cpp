@@ -20,6 +20,7 @@
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
+#include "engine/TweenEngine.h"
 #include "game/generators/GeneratorConfig.h"
 #include "game/generators/GeneratorSlot.h"
 #include "game/levels/LevelManager.h"
@@ -101,6 +102,7 @@ void ActionFeedback::Awake() {
 }
 
 void ActionFeedback::OnDestroy() {
+    engine().Tweens().Kill(InstanceId());
     subscriptions_.Clear();
     DropPlayer();
     ItemReward::playCurrencyParticles = nullptr;
@@ -223,13 +225,23 @@ void ActionFeedback::OnNothingTapped(const engine::Vec3& point) {
 void ActionFeedback::OnExperienceChanged(bool isLevelUp) {
     if (!isLevelUp || !App::Player) return;
     auto* feedback = Feedback();
-    auto* flight = ParticleToTarget::Current();
     if (!feedback) return;
-    const int32_t level = App::Player->playerExperience.Level() + 1;
-    // Under the level bar of the player panel.
-    engine::Vec3 at = flight ? flight->TargetPosition(ParticleToTarget::Target::Exp) : engine::Vec3{};
-    at.y += 40.f;
-    feedback->FloatAmount(fmt::format("Level {}!", level), at);
+    const std::string text = fmt::format("Level {}!", App::Player->playerExperience.Level() + 1);
+    // Under the level bar of the player panel (wherever the front-end draws it), as the panel shows
+    // the new level: after its bar has filled and started again.
+    engine::Ref<ActionFeedback> self(this);
+    engine()
+        .Tweens()
+        .DelayedCall(
+            kLevelUpDelaySeconds,
+            [self, text] {
+                auto* later = self.Get() ? Feedback() : nullptr;
+                if (later)
+                    later->FloatAmountAtCounter(text, static_cast<int32_t>(ParticleToTarget::Target::Exp),
+                                                {0.f, 34.f, 0.f});
+            },
+            true)
+        .SetLink(InstanceId());
 }
 
 }  // namespace archipel

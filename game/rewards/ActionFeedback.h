@@ -7,6 +7,7 @@
 #include "core/app/Event.h"
 #include "core/app/MonoBase.h"
 #include "engine/Math.h"
+#include "game/player/UIPlayerInfo.h"
 
 namespace archipel {
 
@@ -26,6 +27,9 @@ public:
     // Coins that fly after a sale, and after a grant of the reward popup.
     static constexpr int kSaleIcons = 10;
     static constexpr int kRewardIcons = 10;
+    // The level-up rises once the player panel shows the new level (its bar fills, then restarts).
+    static constexpr double kLevelUpDelaySeconds =
+        UIPlayerInfo::kLevelUpFillSeconds + UIPlayerInfo::kLevelUpProgressSeconds;
 
     // The texts, for the tests and the front-end alike.
     static std::string AmountText(uint64_t itemID, double amount);

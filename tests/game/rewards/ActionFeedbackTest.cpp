@@ -176,16 +176,22 @@ TEST_F(ActionFeedbackTest, CurrencyGrantedByTheRewardPopupFliesToItsCounter) {
 }
 
 TEST_F(ActionFeedbackTest, ALevelUpRisesUnderThePlayerPanel) {
-    flight->SetTarget(ParticleToTarget::Target::Exp, {180.f, 30.f, 0.f});
     const double threshold = player.playerExperience.CurrentThreshold();
     const int32_t level = player.playerExperience.Level();
     player.inventory.AddItem(100003, threshold);
     ASSERT_EQ(player.playerExperience.Level(), level + 1);
+    // It rises as the panel shows the new level, not before.
+    game.Frames(60);
+    EXPECT_TRUE(feedback.OfKind(Kind::Amount).empty());
+    game.Frames(40);
     const auto amounts = feedback.OfKind(Kind::Amount);
     ASSERT_EQ(amounts.size(), 1u);
     EXPECT_EQ(amounts.front()->text, "Level " + std::to_string(level + 2) + "!");
-    EXPECT_FLOAT_EQ(amounts.front()->position.x, 180.f);
-    EXPECT_GT(amounts.front()->position.y, 30.f);
+    // Placed from the level bar when it is drawn, so a level-up before the first frame still
+    // shows under the panel.
+    EXPECT_EQ(amounts.front()->counter, static_cast<int32_t>(ParticleToTarget::Target::Exp));
+    EXPECT_FALSE(amounts.front()->inWorld);
+    EXPECT_GT(amounts.front()->position.y, 0.f) << "below the bar";
 }
 
 TEST_F(ActionFeedbackTest, SellGoodsMovesTheCameraToTheStorageAndBackWhenTheWindowCloses) {
