@@ -239,12 +239,21 @@ void DesktopApp::Draw() {
     engine::Engine& engine = hooks_.host().Engine();
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
 
-    const WorldPicture picture = WorldPicture::Capture(engine, [](std::string_view text, float size) {
-        RichTextView::Style style;
-        style.size = size;
-        style.bold = true;
-        return RichTextView::Measure(text, style).x;
-    });
+    // What a click would reach is outlined while the pointer is over the world, not a window.
+    const ImGuiIO& io = ImGui::GetIO();
+    std::optional<engine::Vec3> pointer;
+    if (!io.WantCaptureMouse && !panning_ && ImGui::IsMousePosValid())
+        pointer = engine::Vec3(io.MousePos.x, io.MousePos.y, 0.f);
+    const WorldPicture picture = WorldPicture::Capture(
+        engine,
+        [](std::string_view text, float size) {
+            RichTextView::Style style;
+            style.size = size;
+            style.bold = true;
+            return RichTextView::Measure(text, style).x;
+        },
+        pointer);
+    if (picture.Hovering()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     world_.Draw(*ImGui::GetBackgroundDrawList(), picture, screen, engine.Time().realTime);
     if (picture.WorldVisible()) feedback_.DrawWorld(*ImGui::GetBackgroundDrawList(), screen);
 

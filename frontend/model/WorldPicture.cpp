@@ -11,6 +11,7 @@
 #include "core/items/Inventory.h"
 #include "core/save/Player.h"
 #include "engine/Engine.h"
+#include "engine/Physics.h"
 #include "engine/SpriteRenderer.h"
 #include "frontend/model/ItemGlyph.h"
 #include "frontend/model/RichText.h"
@@ -18,6 +19,7 @@
 #include "game/generators/GeneratorComponent.h"
 #include "game/generators/GeneratorConfig.h"
 #include "game/generators/GeneratorSlot.h"
+#include "game/generators/TapComponent.h"
 #include "game/generators/TapController.h"
 #include "game/generators/UIClaimGenerator.h"
 #include "game/generators/WorkerController.h"
@@ -107,7 +109,8 @@ std::vector<const WorldMark*> WorldPicture::OfKind(const std::string& kind) cons
     return out;
 }
 
-WorldPicture WorldPicture::Capture(engine::Engine& engine, const LabelLayout::Measure& measure) {
+WorldPicture WorldPicture::Capture(engine::Engine& engine, const LabelLayout::Measure& measure,
+                                   std::optional<engine::Vec3> pointer) {
     WorldPicture picture;
     const CameraView* camera = CameraView::Main();
     if (!camera) return picture;
@@ -124,6 +127,7 @@ WorldPicture WorldPicture::Capture(engine::Engine& engine, const LabelLayout::Me
     picture.AddBadges(engine, *camera);
     picture.AddWorkers(engine, *camera);
     picture.AddHoldRing(engine);
+    if (pointer) picture.AddHover(engine, *camera, *pointer);
     picture.SpreadBadges(engine);
     picture.Sort();
     picture.FitLabels(measure);
@@ -483,6 +487,27 @@ void WorldPicture::FitLabels(const LabelLayout::Measure& measure) {
     }
     const auto fitted = LabelLayout::Layout(labels, measure);
     for (size_t k = 0; k < names.size(); ++k) marks_[names[k]].label = fitted[k].text;
+}
+
+void WorldPicture::AddHover(engine::Engine& engine, const CameraView& camera, const engine::Vec3& pointer) {
+    const engine::RaycastHit hit = engine.Physics().Raycast(camera.ScreenPointToRay(pointer));
+    if (!hit || !hit.object->GetComponent<TapComponent>()) return;
+    const auto bounds = LookBounds(*hit.object, camera, pixelsPerUnit_);
+    if (!bounds) return;
+    hovering_ = true;
+    WorldMark mark;
+    mark.kind = "hover";
+    mark.object = hit.object->Name();
+    mark.objectId = hit.object->InstanceId();
+    mark.x = (bounds->left + bounds->right) * 0.5f;
+    mark.y = (bounds->top + bounds->bottom) * 0.5f;
+    mark.width = bounds->right - bounds->left + 6.f;
+    mark.height = bounds->bottom - bounds->top + 6.f;
+    mark.outline = 0xFFF3C0E6u;
+    mark.outlineWidth = 2.5f;
+    mark.rounding = 6.f;
+    mark.order = kBuildingOrder + 2;
+    Add(std::move(mark));
 }
 
 void WorldPicture::AddHoldRing(engine::Engine& engine) {

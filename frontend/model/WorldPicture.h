@@ -67,7 +67,9 @@ public:
 
     // Builds the picture of the running game for a screen of the engine's size. Names are fitted
     // with `measure` (a rough estimate without one).
-    static WorldPicture Capture(engine::Engine& engine, const LabelLayout::Measure& measure = {});
+    // With a pointer (screen pixels), what a click there would tap is outlined ("hover").
+    static WorldPicture Capture(engine::Engine& engine, const LabelLayout::Measure& measure = {},
+                                std::optional<engine::Vec3> pointer = std::nullopt);
 
     // Marks in drawing order (back to front).
     const std::vector<WorldMark>& Marks() const { return marks_; }
@@ -79,6 +81,9 @@ public:
 
     // Where the island's ground is drawn (its terrain looks), in screen pixels; empty without one.
     const std::optional<IslandFit::Rect>& IslandBounds() const { return island_; }
+
+    // Something under the pointer takes clicks.
+    bool Hovering() const { return hovering_; }
 
     // The marks of one kind, for tests and the debug panel.
     std::vector<const WorldMark*> OfKind(const std::string& kind) const;
@@ -95,6 +100,8 @@ private:
     void AddBadges(engine::Engine& engine, const CameraView& camera);
     void AddWorkers(engine::Engine& engine, const CameraView& camera);
     void AddHoldRing(engine::Engine& engine);
+    // The outline of the world tap target under the pointer: the one the game's taps would reach.
+    void AddHover(engine::Engine& engine, const CameraView& camera, const engine::Vec3& pointer);
     void Sort();
     // Markers of one building badge shown at once stand side by side instead of on each other.
     void SpreadBadges(engine::Engine& engine);
@@ -106,6 +113,7 @@ private:
     float pixelsPerUnit_ = 1.f;
     engine::Vec3 origin_;
     std::optional<IslandFit::Rect> island_;
+    bool hovering_ = false;
 };
 
 }  // namespace archipel::frontend

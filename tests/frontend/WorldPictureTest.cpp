@@ -164,6 +164,26 @@ TEST_F(BuiltIsland, EveryBuildingTheStorageAndThePortTakeClicksWhereTheyAreDrawn
     }
 }
 
+TEST_F(BuiltIsland, ThePointerOutlinesWhatAClickThereWouldTap) {
+    auto* storage = game.Engine().FindObjectOfType<StackComponent>();
+    ASSERT_NE(storage, nullptr);
+    const auto* camera = CameraView::Main();
+    const WorldPicture over = WorldPicture::Capture(game.Engine(), {}, camera->WorldToScreen(storage->Position()));
+    EXPECT_TRUE(over.Hovering());
+    const auto hover = over.OfKind("hover");
+    ASSERT_EQ(hover.size(), 1u);
+    EXPECT_EQ(hover.front()->objectId, storage->gameObject().InstanceId());
+    EXPECT_GE(hover.front()->width, storage->gameObject().GetComponent<engine::SpriteRenderer>()->width *
+                                        over.PixelsPerUnit());
+
+    // The open sea and the bare meadow take no clicks of their own: nothing is outlined.
+    for (const engine::Vec3 world : {engine::Vec3{-200.f, 0.f, -150.f}, engine::Vec3{-50.f, 0.f, 33.f}}) {
+        const WorldPicture plain = WorldPicture::Capture(game.Engine(), {}, camera->WorldToScreen(world));
+        EXPECT_FALSE(plain.Hovering());
+        EXPECT_TRUE(plain.OfKind("hover").empty());
+    }
+}
+
 TEST_F(BuiltIsland, NamesNeverRunIntoEachOtherAtAnyZoom) {
     auto names = [&](const WorldPicture& picture) {
         std::vector<const WorldMark*> out;
