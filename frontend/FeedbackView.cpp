@@ -102,7 +102,8 @@ void FeedbackView::DrawEntries(ImDrawList& list, ImVec2 screen, bool world) {
                 const float w = extent.x + 24.f, h = extent.y + 14.f;
                 ImVec2 centre(at.x + feedback->Shake(entry), at.y - h * 0.5f - 18.f);
                 // Kept on the screen.
-                centre.x = std::clamp(centre.x, w * 0.5f + 6.f, std::max(w * 0.5f + 6.f, screen.x - w * 0.5f - 6.f));
+                centre.x =
+                    std::clamp(centre.x, w * 0.5f + 6.f, std::max(w * 0.5f + 6.f, screen.x - w * 0.5f - 6.f));
                 centre.y = std::max(centre.y, h * 0.5f + 6.f);
                 const ImVec2 min(centre.x - w * 0.5f, centre.y - h * 0.5f);
                 const ImVec2 max(centre.x + w * 0.5f, centre.y + h * 0.5f);

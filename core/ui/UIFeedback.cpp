@@ -9,9 +9,8 @@
 namespace archipel {
 
 void UIFeedback::OnEnable() {
-    downListener_ = engine().Gestures().OnFingerDown([this](const engine::Finger& finger) {
-        lastPress_ = finger.screenPosition;
-    });
+    downListener_ = engine().Gestures().OnFingerDown(
+        [this](const engine::Finger& finger) { lastPress_ = finger.screenPosition; });
 }
 
 void UIFeedback::OnDisable() {

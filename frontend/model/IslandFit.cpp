@@ -8,7 +8,8 @@ IslandFit::Move IslandFit::Fit(const Rect& island, const Rect& free, float viewC
                                float zoom, float maxZoom, float screenHeight) {
     Move move;
     move.zoom = zoom;
-    if (!(screenHeight > 0.f) || !(zoom > 0.f) || island.Width() <= 0.f || island.Height() <= 0.f) return move;
+    if (!(screenHeight > 0.f) || !(zoom > 0.f) || island.Width() <= 0.f || island.Height() <= 0.f)
+        return move;
     const float ppu = screenHeight / (2.f * zoom);
     // The island's size and middle in world units.
     const float width = island.Width() / ppu;

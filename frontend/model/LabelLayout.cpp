@@ -53,7 +53,8 @@ std::vector<float> LabelLayout::Room(const std::vector<Label>& labels) {
     return room;
 }
 
-LabelLayout::Fitted LabelLayout::Fit(const std::string& text, float size, float room, const Measure& measure) {
+LabelLayout::Fitted LabelLayout::Fit(const std::string& text, float size, float room,
+                                     const Measure& measure) {
     const Measure& width = measure ? measure : Measure(EstimateWidth);
     if (text.empty()) return {};
     const float full = width(text, size);
@@ -73,11 +74,13 @@ LabelLayout::Fitted LabelLayout::Fit(const std::string& text, float size, float 
     return {};
 }
 
-std::vector<LabelLayout::Fitted> LabelLayout::Layout(const std::vector<Label>& labels, const Measure& measure) {
+std::vector<LabelLayout::Fitted> LabelLayout::Layout(const std::vector<Label>& labels,
+                                                     const Measure& measure) {
     const std::vector<float> room = Room(labels);
     std::vector<Fitted> out;
     out.reserve(labels.size());
-    for (size_t i = 0; i < labels.size(); ++i) out.push_back(Fit(labels[i].text, labels[i].size, room[i], measure));
+    for (size_t i = 0; i < labels.size(); ++i)
+        out.push_back(Fit(labels[i].text, labels[i].size, room[i], measure));
     return out;
 }
 

@@ -62,8 +62,7 @@ std::string ActionFeedback::AmountText(uint64_t itemID, double amount) {
     if (icon.empty() || icon == "<sprite=0>")
         if (const auto* config = ItemDatabase::FindAnywhere(itemID)) name = " " + config->title;
     const std::string sign = amount < 0.0 ? "-" : "+";
-    return fmt::format("{}{}{}", sign, NumberUtils::Format(std::abs(amount)),
-                       name.empty() ? icon : name);
+    return fmt::format("{}{}{}", sign, NumberUtils::Format(std::abs(amount)), name.empty() ? icon : name);
 }
 
 std::string ActionFeedback::RefusalText(const LevelSlotComponent& slot, int refusal) {
@@ -93,7 +92,8 @@ void ActionFeedback::Awake() {
             me->flownAt_[id] = me->engine().Time().frameCount;
     };
     StackComponent::playGainedAmount = [](const ItemAmount& item, const engine::Vec3& at) {
-        if (auto* feedback = Feedback()) feedback->FloatAmountInWorld(AmountText(item.itemID, item.amount), at);
+        if (auto* feedback = Feedback())
+            feedback->FloatAmountInWorld(AmountText(item.itemID, item.amount), at);
     };
     LevelSlotComponent::onTapRefused = [](LevelSlotComponent& slot, LevelSlotComponent::TapRefusal refusal) {
         AudioManager::PlayWrapperSFX(&AudioWrapper::click_error);
@@ -111,8 +111,9 @@ void ActionFeedback::OnDestroy() {
 }
 
 void ActionFeedback::OnEnable() {
-    subscriptions_.Add(Events::OnItemExchanged,
-                       [this](const ItemAmount& removed, const ItemAmount& added) { OnSale(removed, added); });
+    subscriptions_.Add(Events::OnItemExchanged, [this](const ItemAmount& removed, const ItemAmount& added) {
+        OnSale(removed, added);
+    });
     subscriptions_.Add(Events::OnItemChanged, [this](uint64_t id) { OnItemChanged(id); });
     subscriptions_.Add(Events::OnWorkerSent, [this](GeneratorSlot& slot) {
         const int64_t frame = engine().Time().frameCount;
@@ -123,7 +124,8 @@ void ActionFeedback::OnEnable() {
         ++sentThisFrame_[&slot];
     });
     subscriptions_.Add(Events::OnGeneratorTapped, [this](GeneratorSlot& slot) { OnBuildingTapped(slot); });
-    subscriptions_.Add(Events::OnNothingTapped, [this](const engine::Vec3& point) { OnNothingTapped(point); });
+    subscriptions_.Add(Events::OnNothingTapped,
+                       [this](const engine::Vec3& point) { OnNothingTapped(point); });
     SubscribePlayer();
 }
 
@@ -165,8 +167,8 @@ void ActionFeedback::OnSale(const ItemAmount& removed, const ItemAmount& added) 
         flownAt_[added.itemID] = engine().Time().frameCount;
     }
     if (auto* feedback = Feedback()) {
-        const engine::Vec3 from = at.value_or(engine::Vec3{engine().ScreenWidth() * 0.5f,
-                                                           engine().ScreenHeight() * 0.5f, 0.f});
+        const engine::Vec3 from =
+            at.value_or(engine::Vec3{engine().ScreenWidth() * 0.5f, engine().ScreenHeight() * 0.5f, 0.f});
         feedback->FloatAmount(AmountText(added.itemID, added.amount), from);
     }
 }

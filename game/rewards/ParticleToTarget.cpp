@@ -68,14 +68,14 @@ ParticleToTarget::Target ParticleToTarget::TargetOf(uint64_t currencyID) const {
 }
 
 void ParticleToTarget::PlayCurrency(int count, const ItemConfig& currency, double amountToTransfer,
-                                    std::function<void()> onComplete, std::optional<engine::Vec3> fromPosition,
-                                    float scale) {
+                                    std::function<void()> onComplete,
+                                    std::optional<engine::Vec3> fromPosition, float scale) {
     PlayCurrency(count, currency.id, amountToTransfer, std::move(onComplete), fromPosition, scale);
 }
 
 void ParticleToTarget::PlayCurrency(int count, uint64_t currencyID, double amountToTransfer,
-                                    std::function<void()> onComplete, std::optional<engine::Vec3> fromPosition,
-                                    float scale) {
+                                    std::function<void()> onComplete,
+                                    std::optional<engine::Vec3> fromPosition, float scale) {
     Start(count, TargetOf(currencyID), {}, currencyID, scale, fromPosition, std::move(onComplete));
     if (count > 4) AudioManager::PlayWrapperSFX(&AudioWrapper::rewardTweenerShow);
     if (amountToTransfer > 0.0) AddAtOnce(currencyID, amountToTransfer);
@@ -96,8 +96,9 @@ void ParticleToTarget::AddAtOnce(uint64_t itemID, double amount) {
     }
 }
 
-void ParticleToTarget::Start(int count, Target target, engine::Vec3 customTarget, uint64_t itemID, float scale,
-                             std::optional<engine::Vec3> from, std::function<void()> onComplete) {
+void ParticleToTarget::Start(int count, Target target, engine::Vec3 customTarget, uint64_t itemID,
+                             float scale, std::optional<engine::Vec3> from,
+                             std::function<void()> onComplete) {
     Flight flight;
     flight.id = nextFlight_++;
     flight.target = target;
@@ -169,14 +170,17 @@ void ParticleToTarget::Punch(Target target) {
     if (punches_[i].IsActive()) punches_[i].Kill();
     targetScales_[i] = 1.f;
     punches_[i] = engine()
-        .Tweens()
-        .Punch([self, i] { return engine::Vec3{self ? self->targetScales_[i] : 1.f, 0.f, 0.f}; },
-               [self, i](engine::Vec3 v) {
-                   if (auto* me = self.Get()) me->targetScales_[i] = v.x;
-               },
-               engine::Vec3{kArrivalPunch, 0.f, 0.f}, kArrivalPunchSeconds, 10, 1.f)
-        .SetUpdate(true)
-        .SetLink(InstanceId());
+                      .Tweens()
+                      .Punch(
+                          [self, i] {
+                              return engine::Vec3{self ? self->targetScales_[i] : 1.f, 0.f, 0.f};
+                          },
+                          [self, i](engine::Vec3 v) {
+                              if (auto* me = self.Get()) me->targetScales_[i] = v.x;
+                          },
+                          engine::Vec3{kArrivalPunch, 0.f, 0.f}, kArrivalPunchSeconds, 10, 1.f)
+                      .SetUpdate(true)
+                      .SetLink(InstanceId());
 }
 
 void ParticleToTarget::SetTarget(Target target, const engine::Vec3& screenPosition) {

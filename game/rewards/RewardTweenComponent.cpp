@@ -10,10 +10,12 @@ void RewardTweenComponent::PlayShow(engine::TweenEngine& tweens, uint64_t link, 
     scale = 0.f;
     shownScale_ = toScale;
     phase = Phase::Waiting;
-    tweens.Value(0.f, toScale, kShowSeconds, [this](float value) {
-              phase = Phase::Showing;
-              scale = value;
-          })
+    tweens
+        .Value(0.f, toScale, kShowSeconds,
+               [this](float value) {
+                   phase = Phase::Showing;
+                   scale = value;
+               })
         .SetEase(engine::Ease::OutBack)
         .SetDelay(kShowDelayStep * index)
         .SetUpdate(true)
@@ -27,11 +29,12 @@ void RewardTweenComponent::PlayHide(engine::TweenEngine& tweens, uint64_t link,
     const engine::Vec3 from = position;
     const float fromScale = scale;
     const float toScale = shownScale_ / 1.5f;
-    tweens.Value(0.f, 1.f, kHideSeconds,
-                 [this, from, fromScale, toScale, target = std::move(target)](float t) {
-                     position = from + (target() - from) * t;
-                     scale = fromScale + (toScale - fromScale) * t;
-                 })
+    tweens
+        .Value(0.f, 1.f, kHideSeconds,
+               [this, from, fromScale, toScale, target = std::move(target)](float t) {
+                   position = from + (target() - from) * t;
+                   scale = fromScale + (toScale - fromScale) * t;
+               })
         .SetEase(engine::Ease::InBack)
         .SetUpdate(true)
         .SetLink(link)

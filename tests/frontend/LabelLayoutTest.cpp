@@ -25,8 +25,8 @@ TEST(LabelLayout, ANameKeepsToTheRoomItHas) {
         {"Berry Farm", 99.f, "Berry"},        // its first word
         {"Lumberyard", 80.f, "Lumbery."},     // one word: cut with a dot
         {"Lumberyard", 40.f, "Lum."},
-        {"Lumberyard", 39.f, ""},             // fewer than three letters: hidden
-        {"Fishing Hut", 50.f, "Fish."},       // the first word is too long as well
+        {"Lumberyard", 39.f, ""},        // fewer than three letters: hidden
+        {"Fishing Hut", 50.f, "Fish."},  // the first word is too long as well
         {"Hut", 20.f, ""},
         {"", 100.f, ""},
     };
@@ -40,10 +40,8 @@ TEST(LabelLayout, ANameKeepsToTheRoomItHas) {
 TEST(LabelLayout, NeighboursOnOneLineShareTheSpaceBetweenThem) {
     // Three names in a row 80 pixels apart, a fourth one line below, and one far away.
     const std::vector<LabelLayout::Label> labels = {
-        {"Berry Farm", 100.f, 300.f, 10.f},
-        {"Lumberyard", 180.f, 300.f, 10.f},
-        {"Quarry", 260.f, 304.f, 10.f},
-        {"Sawmill", 180.f, 330.f, 10.f},
+        {"Berry Farm", 100.f, 300.f, 10.f}, {"Lumberyard", 180.f, 300.f, 10.f},
+        {"Quarry", 260.f, 304.f, 10.f},     {"Sawmill", 180.f, 330.f, 10.f},
         {"Storage", 900.f, 300.f, 10.f},
     };
     const auto room = LabelLayout::Room(labels);

@@ -56,7 +56,8 @@ TEST_F(UIFeedbackTest, ARefusalShowsWhereThePlayerPressedShakesAndReplacesTheLas
     float widest = 0.f;
     for (int frame = 0; frame < 20; ++frame) {
         game.Frames(1);
-        widest = std::max(widest, std::abs(feedback.Shake(*feedback.OfKind(UIFeedback::Kind::Refusal).front())));
+        widest =
+            std::max(widest, std::abs(feedback.Shake(*feedback.OfKind(UIFeedback::Kind::Refusal).front())));
     }
     EXPECT_GT(widest, 2.f) << "it shakes at first";
     EXPECT_LE(widest, UIFeedback::kShakePixels);

@@ -73,7 +73,8 @@ TEST_F(ActionFeedbackTest, ASaleFliesItsCoinsFromTheSellButtonAndFloatsWhatItPai
     const auto amounts = feedback.OfKind(Kind::Amount);
     ASSERT_EQ(amounts.size(), 1u);
     EXPECT_EQ(amounts.front()->text, ActionFeedback::AmountText(kCoins, paid));
-    EXPECT_EQ(amounts.front()->text.substr(0, 1 + NumberUtils::Format(paid).size()), "+" + NumberUtils::Format(paid));
+    EXPECT_EQ(amounts.front()->text.substr(0, 1 + NumberUtils::Format(paid).size()),
+              "+" + NumberUtils::Format(paid));
     EXPECT_FLOAT_EQ(amounts.front()->position.x, button.x);
 
     // A refused sale shows nothing.
@@ -147,8 +148,9 @@ TEST_F(ActionFeedbackTest, WorkersSentByATapAndGoodsArrivingFloatTheirAmounts) {
     ASSERT_GE(StackData::ItemsCount(player.inventory), stored + 2);
     bool atStorage = false;
     for (const auto& entry : feedback.Entries())
-        atStorage = atStorage || (entry.inWorld && engine::Vec3::Distance(entry.position, storage->Position()) < 0.1f &&
-                                  entry.text == ActionFeedback::AmountText(producer->producedItem.id, 1));
+        atStorage = atStorage ||
+                    (entry.inWorld && engine::Vec3::Distance(entry.position, storage->Position()) < 0.1f &&
+                     entry.text == ActionFeedback::AmountText(producer->producedItem.id, 1));
     EXPECT_TRUE(atStorage);
 }
 
@@ -207,8 +209,8 @@ TEST_F(ActionFeedbackTest, SellGoodsMovesTheCameraToTheStorageAndBackWhenTheWind
         });
         game.Frames(60);
         EXPECT_TRUE(arrived);
-        EXPECT_LT(engine::Vec3::Distance(GM::Camera->PivotPosition(), {storage->Position().x, start.y,
-                                                                        storage->Position().z}),
+        EXPECT_LT(engine::Vec3::Distance(GM::Camera->PivotPosition(),
+                                         {storage->Position().x, start.y, storage->Position().z}),
                   0.1f);
     };
     detour();

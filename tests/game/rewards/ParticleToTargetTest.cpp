@@ -56,7 +56,8 @@ protected:
 TEST_F(ParticleToTargetTest, AddsTheAmountAtOnceAndLandsEveryIconOnItsCounter) {
     const double before = Coins();
     int completed = 0;
-    flight->PlayCurrency(5, kCoins, 7.5, [&] { ++completed; }, engine::Vec3{640.f, 400.f, 0.f});
+    flight->PlayCurrency(
+        5, kCoins, 7.5, [&] { ++completed; }, engine::Vec3{640.f, 400.f, 0.f});
     // Added before a single icon moved, halves to even.
     EXPECT_DOUBLE_EQ(Coins(), before + 8.0);
     const auto start = Positions();
