@@ -459,6 +459,17 @@ void WorldPicture::SpreadBadges(engine::Engine& engine) {
             for (auto& mark : marks_)
                 if (mark.objectId == child->InstanceId() && mark.kind == "sprite") shown.push_back(&mark);
         }
+        // A count fits its marker: a smaller text, and a pill when the circle is still too narrow.
+        for (auto* mark : shown) {
+            if (mark->label.empty()) continue;
+            if (mark->labelSize <= 0.f) mark->labelSize = std::clamp(mark->height * 0.75f, 10.f, kNameSize);
+            const float text = LabelLayout::EstimateWidth(PlainText(mark->label), mark->labelSize) + 6.f;
+            if (text > mark->width) {
+                mark->shape = WorldMark::Shape::Rect;
+                mark->rounding = mark->height * 0.5f;
+                mark->width = text;
+            }
+        }
         if (shown.size() < 2) continue;
         float step = 0.f;
         for (const auto* mark : shown) step = std::max(step, mark->width);

@@ -230,14 +230,21 @@ TEST_F(BuiltIsland, MarkersOfOneBadgeStandSideBySide) {
     ASSERT_TRUE(badge->noWorkers);
     const WorldPicture picture = WorldPicture::Capture(game.Engine());
     std::vector<const WorldMark*> markers;
-    for (const auto& child : badge->gameObject().Children())
-        if (child->ActiveSelf())
-            for (const auto& mark : picture.Marks())
-                if (mark.objectId == child->InstanceId() && mark.shape == WorldMark::Shape::Circle) markers.push_back(&mark);
+    // The round markers (not the progress bar).
+    for (const auto& child : badge->gameObject().Children()) {
+        auto* look = child->GetComponent<engine::SpriteRenderer>();
+        if (!child->ActiveSelf() || !look || look->shape != engine::SpriteRenderer::Shape::Circle) continue;
+        for (const auto& mark : picture.Marks())
+            if (mark.objectId == child->InstanceId() && mark.kind == "sprite") markers.push_back(&mark);
+    }
     ASSERT_EQ(markers.size(), 2u);
     EXPECT_GE(std::abs(markers[0]->x - markers[1]->x), (markers[0]->width + markers[1]->width) * 0.5f)
         << "the count does not print over the warning";
     EXPECT_FLOAT_EQ(markers[0]->y, markers[1]->y);
+    // The count is as wide as its marker allows: a circle grows into a pill for it.
+    for (const auto* marker : markers)
+        EXPECT_LE(LabelLayout::EstimateWidth(PlainText(marker->label), marker->labelSize), marker->width)
+            << marker->label;
 }
 
 TEST_F(BuiltIsland, PlotsThatAreNotAvailableSayLockedReadably) {
