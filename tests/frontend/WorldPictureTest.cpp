@@ -184,6 +184,25 @@ TEST_F(BuiltIsland, ThePointerOutlinesWhatAClickThereWouldTap) {
     }
 }
 
+TEST_F(BuiltIsland, DraggingTheCameraFarAwayLeavesTheIslandInView) {
+    auto* move = game.Engine().FindObjectOfType<TouchCameraMove>();
+    ASSERT_NE(move, nullptr);
+    const float width = static_cast<float>(game.Engine().ScreenWidth());
+    const float height = static_cast<float>(game.Engine().ScreenHeight());
+    for (const auto& [dx, dz] : std::vector<std::pair<float, float>>{{1000.f, 0.f}, {-2000.f, 0.f}, {0.f, 900.f}, {0.f, -1800.f}}) {
+        ASSERT_TRUE(move->Pan(dx, dz));
+        game.Frames(120);
+        const WorldPicture picture = WorldPicture::Capture(game.Engine());
+        ASSERT_TRUE(picture.IslandBounds().has_value());
+        const auto& island = *picture.IslandBounds();
+        // At least the middle of the screen still shows ground.
+        EXPECT_LT(island.left, width * 0.5f) << dx << "," << dz;
+        EXPECT_GT(island.right, width * 0.5f) << dx << "," << dz;
+        EXPECT_LT(island.top, height * 0.5f) << dx << "," << dz;
+        EXPECT_GT(island.bottom, height * 0.5f) << dx << "," << dz;
+    }
+}
+
 TEST_F(BuiltIsland, NamesNeverRunIntoEachOtherAtAnyZoom) {
     auto names = [&](const WorldPicture& picture) {
         std::vector<const WorldMark*> out;
