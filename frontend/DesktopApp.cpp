@@ -15,6 +15,7 @@
 #include "core/app/GameHost.h"
 #include "core/app/LoadingPanel.h"
 #include "core/audio/AudioManager.h"
+#include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
 #include "core/ui/UIClouds.h"
 #include "core/ui/UIFeedback.h"
@@ -205,10 +206,10 @@ void DesktopApp::SaveFrame() {
     auto* feedback = UIFeedback::IsDestroyed() ? nullptr : UIFeedback::Instance();
     if (auto error = Screenshot::Write(file, width, height)) {
         engine::EngineLog::Warning("Screenshot: " + *error);
-        if (feedback) feedback->Note("Screenshot not saved: " + *error);
+        if (feedback) feedback->Note(LanguageExtensions::Format("Screenshot not saved: {0}", *error));
     } else {
         engine::EngineLog::Info("Screenshot: " + file.string());
-        if (feedback) feedback->Note("Screenshot saved: " + file.string());
+        if (feedback) feedback->Note(LanguageExtensions::Format("Screenshot saved: {0}", file.string()));
     }
 }
 

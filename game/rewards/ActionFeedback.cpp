@@ -15,6 +15,7 @@
 #include "core/items/ItemDatabase.h"
 #include "core/items/ItemIconsConfig.h"
 #include "core/items/ItemReward.h"
+#include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
 #include "core/ui/UIFeedback.h"
 #include "core/ui/WindowManager.h"
@@ -68,19 +69,19 @@ std::string ActionFeedback::AmountText(uint64_t itemID, double amount) {
 std::string ActionFeedback::RefusalText(const LevelSlotComponent& slot, int refusal) {
     switch (static_cast<LevelSlotComponent::TapRefusal>(refusal)) {
         case LevelSlotComponent::TapRefusal::LandLocked:
-            return "Locked: unlock this land first";
+            return LanguageExtensions::Translate("Locked: unlock this land first");
         case LevelSlotComponent::TapRefusal::Unavailable:
-            return "Locked: buy a plot next to it first";
+            return LanguageExtensions::Translate("Locked: buy a plot next to it first");
         case LevelSlotComponent::TapRefusal::Unaffordable:
             break;
     }
     (void)slot;
-    if (!App::Player) return "Not enough money";
+    if (!App::Player) return {};
     const Price price = App::Player->levels.GetSlotPrice();
     const double missing = std::max(0.0, price.amount - App::Player->inventory.GetAmount(price));
     const auto* icons = Icons();
     const std::string icon = icons ? icons->GetIconText(price.currency.id) : std::string();
-    return fmt::format("Not enough: {}{} more", icon, NumberUtils::Format(std::ceil(missing)));
+    return LanguageExtensions::Format("Not enough: {0} more", icon + NumberUtils::Format(std::ceil(missing)));
 }
 
 void ActionFeedback::Awake() {
@@ -228,7 +229,8 @@ void ActionFeedback::OnExperienceChanged(bool isLevelUp) {
     if (!isLevelUp || !App::Player) return;
     auto* feedback = Feedback();
     if (!feedback) return;
-    const std::string text = fmt::format("Level {}!", App::Player->playerExperience.Level() + 1);
+    const std::string text =
+        LanguageExtensions::Format("Level {0}!", App::Player->playerExperience.Level() + 1);
     // Under the level bar of the player panel (wherever the front-end draws it), as the panel shows
     // the new level: after its bar has filled and started again.
     engine::Ref<ActionFeedback> self(this);

@@ -6,6 +6,7 @@
 #include "core/common/NumberUtils.h"
 #include "core/items/Inventory.h"
 #include "core/items/ItemReward.h"
+#include "core/language/Lang.h"
 #include "core/ui/UIFeedback.h"
 #include "core/ui/UINotEnoughPopup.h"
 #include "core/ui/WindowManager.h"
@@ -111,6 +112,13 @@ TEST_F(ActionFeedbackTest, RefusedPlotsSayWhyWhereThePlayerClickedAndChangeNothi
     refusals = feedback.OfKind(Kind::Refusal);
     ASSERT_EQ(refusals.size(), 1u);
     EXPECT_EQ(refusals.front()->text.rfind("Locked", 0), 0u) << refusals.front()->text;
+
+    // In the player's language.
+    ASSERT_TRUE(Lang::SetLanguage("fr"));
+    TapAt(locked->Position());
+    EXPECT_EQ(feedback.OfKind(Kind::Refusal).front()->text.rfind("Verrouillé", 0), 0u)
+        << feedback.OfKind(Kind::Refusal).front()->text;
+    Lang::SetLanguage("en");
 
     // Plain ground far from any plot says nothing.
     feedback.Clear();
