@@ -10,11 +10,15 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "core/app/App.h"
 #include "core/app/GM.h"
 #include "core/app/GameHost.h"
 #include "core/app/LoadingPanel.h"
 #include "core/audio/AudioManager.h"
+#include "core/language/LanguageExtensions.h"
+#include "core/save/Player.h"
 #include "core/ui/UIClouds.h"
+#include "core/ui/UIFeedback.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "engine/Gestures.h"
@@ -29,6 +33,7 @@
 #include "game/camera/CameraView.h"
 #include "game/camera/TouchCameraMove.h"
 #include "game/camera/TouchCameraZoom.h"
+#include "game/levels/LevelManager.h"
 
 namespace archipel::frontend {
 
@@ -201,10 +206,14 @@ void DesktopApp::SaveFrame() {
         engine.DataFolder() / "screenshots" / fmt::format("archipel-{}.png", engine.Time().frameCount);
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
-    if (auto error = Screenshot::Write(file, width, height))
+    auto* feedback = UIFeedback::IsDestroyed() ? nullptr : UIFeedback::Instance();
+    if (auto error = Screenshot::Write(file, width, height)) {
         engine::EngineLog::Warning("Screenshot: " + *error);
-    else
+        if (feedback) feedback->Note(LanguageExtensions::Format("Screenshot not saved: {0}", *error));
+    } else {
         engine::EngineLog::Info("Screenshot: " + file.string());
+        if (feedback) feedback->Note(LanguageExtensions::Format("Screenshot saved: {0}", file.string()));
+    }
 }
 
 void DesktopApp::StepAndDraw(double seconds) {
@@ -234,16 +243,35 @@ void DesktopApp::Draw() {
     engine::Engine& engine = hooks_.host().Engine();
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
 
-    const WorldPicture picture = WorldPicture::Capture(engine);
+    // What a click would reach is outlined while the pointer is over the world, not a window.
+    const ImGuiIO& io = ImGui::GetIO();
+    std::optional<engine::Vec3> pointer;
+    if (!io.WantCaptureMouse && !panning_ && ImGui::IsMousePosValid())
+        pointer = engine::Vec3(io.MousePos.x, io.MousePos.y, 0.f);
+    const WorldPicture picture = WorldPicture::Capture(
+        engine,
+        [](std::string_view text, float size) {
+            RichTextView::Style style;
+            style.size = size;
+            style.bold = true;
+            return RichTextView::Measure(text, style).x;
+        },
+        pointer);
+    if (picture.Hovering()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     world_.Draw(*ImGui::GetBackgroundDrawList(), picture, screen, engine.Time().realTime);
+    if (picture.WorldVisible()) feedback_.DrawWorld(*ImGui::GetBackgroundDrawList(), screen);
 
     auto* panel = LoadingPanel::Current();
     const bool loading = panel && !panel->IsDone();
     auto* windows = WindowManager::Instance();
-    if (windows && !loading) hud_.Draw(*windows, screen);
+    if (windows && !loading) {
+        hud_.Draw(*windows, screen);
+        FitViewToHud(screen, picture);
+    }
     if (UIClouds::instance) boot_.DrawClouds(*UIClouds::instance, screen);
     if (loading) boot_.DrawLoading(*panel, screen, engine.Time().realTime);
     if (windows) windows_.Draw(*windows, screen);
+    feedback_.DrawScreen(*ImGui::GetForegroundDrawList(), screen);
     DrawStatus();
     debug_.Draw();
 }
@@ -330,7 +358,7 @@ void DesktopApp::HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEWHEEL:
-            if (!io.WantCaptureMouse) Zoom(event.wheel.preciseY);
+            if (!io.WantCaptureMouse) Zoom(event.wheel.preciseY, engine::Vec3(io.MousePos.x, io.MousePos.y, 0.f));
             break;
         default:
             break;
@@ -348,10 +376,45 @@ void DesktopApp::Pan(const engine::Vec3& from, const engine::Vec3& to) {
     move->Pan(a.x - b.x, a.z - b.z);
 }
 
-void DesktopApp::Zoom(float wheel) {
-    auto* zoom = CameraZoom(hooks_.host().Engine());
+void DesktopApp::Zoom(float wheel, const engine::Vec3& pointer) {
+    engine::Engine& engine = hooks_.host().Engine();
+    auto* zoom = CameraZoom(engine);
     if (!zoom || wheel == 0.f) return;
-    zoom->ZoomBy(-wheel * zoom->Zoom() * kWheelZoomShare);
+    const float before = zoom->Zoom();
+    if (!zoom->ZoomBy(-wheel * before * kWheelZoomShare)) return;
+    auto* camera = CameraView::Main();
+    auto* move = CameraMove(engine);
+    if (!camera || !move || engine.ScreenHeight() <= 0) return;
+    // The zoom is the view's half height in world units: a pixel spans 2 x zoom / height units.
+    const float change = 2.f * (before - zoom->Zoom()) / static_cast<float>(engine.ScreenHeight());
+    const engine::Vec3 centre = camera->ScreenCentre();
+    move->Pan((pointer.x - centre.x) * change, -(pointer.y - centre.y) * change);
+}
+
+void DesktopApp::FitViewToHud(ImVec2 screen, const WorldPicture& picture) {
+    auto* camera = CameraView::Main();
+    const ImVec4 free = hud_.FreeArea();
+    if (!camera || screen.x <= 0.f || screen.y <= 0.f || free.z <= free.x || free.w <= free.y) return;
+    const ViewportRect viewport{free.x / screen.x, free.y / screen.y, (free.z - free.x) / screen.x,
+                                (free.w - free.y) / screen.y};
+    const bool settled = camera->viewport == viewport;
+    camera->viewport = viewport;
+    // The picture was taken with this view; the island is framed once the intro has let go of the
+    // camera, and again after a resize.
+    engine::Engine& engine = hooks_.host().Engine();
+    auto* zoom = CameraZoom(engine);
+    auto* move = CameraMove(engine);
+    const bool intro = App::Player && App::Player->levels.IntroPlaying();
+    if (!settled || intro || !zoom || !move || zoom->isAnimating || !picture.WorldVisible() ||
+        !picture.IslandBounds() || (framedFor_.x == screen.x && framedFor_.y == screen.y))
+        return;
+    framedFor_ = screen;
+    const engine::Vec3 centre = camera->ScreenCentre();
+    const auto fit = IslandFit::Fit(*picture.IslandBounds(), {free.x, free.y, free.z, free.w}, centre.x, centre.y,
+                                    zoom->Zoom(), zoom->maxZoom, screen.y);
+    zoom->SetZoom(fit.zoom);
+    // A camera that takes no input now (input blocked) is framed on a later frame.
+    if (!move->Pan(fit.panX, fit.panZ)) framedFor_ = ImVec2(0.f, 0.f);
 }
 
 void DesktopApp::CloseTopWindow() {

@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 #include "frontend/BootView.h"
 #include "frontend/DebugPanel.h"
+#include "frontend/FeedbackView.h"
 #include "frontend/HudView.h"
 #include "frontend/WindowView.h"
 #include "frontend/WorldRenderer.h"
@@ -67,7 +68,11 @@ private:
     void AnswerFirstStart();
     void DrawStatus();
     void Pan(const engine::Vec3& from, const engine::Vec3& to);
-    void Zoom(float wheel);
+    // Zooms by wheel notches, keeping the ground under the pointer where it is.
+    void Zoom(float wheel, const engine::Vec3& pointer);
+    // Centres the view in the part of the screen the HUD leaves free; once the island is shown and
+    // whenever the window changes size, frames the island there.
+    void FitViewToHud(ImVec2 screen, const WorldPicture& picture);
     void CloseTopWindow();
     void SaveFrame();
 
@@ -85,6 +90,9 @@ private:
 
     WorldRenderer world_;
     HudView hud_;
+    FeedbackView feedback_;
+    // The window size the island was last framed for.
+    ImVec2 framedFor_{0.f, 0.f};
     WindowView windows_;
     BootView boot_;
     DebugPanel debug_;

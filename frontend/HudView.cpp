@@ -18,6 +18,7 @@
 #include "frontend/Theme.h"
 #include "frontend/model/Captions.h"
 #include "game/player/UIPlayerInfo.h"
+#include "game/rewards/ParticleToTarget.h"
 #include "game/stack/StackData.h"
 #include "game/stack/UIStorageWidget.h"
 
@@ -89,6 +90,7 @@ void HudView::Press(UIWindow& window, const std::string& button) {
 }
 
 void HudView::Draw(WindowManager& windows, ImVec2 screen) {
+    freeArea_ = ImVec4(0.f, 0.f, screen.x, screen.y);
     DrawTopStrip(windows, screen);
 
     // Every other open widget with buttons is a menu entry of its side of the screen.
@@ -128,6 +130,7 @@ void HudView::DrawTopStrip(WindowManager& windows, ImVec2 screen) {
     UIWindow* storage = WidgetWith(windows, WindowID::StorageWidget);
     if (!player && !soft && !hard && !storage) return;
 
+    freeArea_.y = kTopHeight;
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(screen.x, kTopHeight));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.f);
@@ -172,13 +175,19 @@ void HudView::DrawPlayer(UIWindow& widget) {
                 break;
             }
     }
-    // The level disc, then the bar toward the next level.
+    // The level disc, then the bar toward the next level. A level-up punches the level's number
+    // and lights the disc up while it swings.
     const ImVec2 disc(at.x + 24.f, at.y + 24.f);
+    const float punch = info ? std::clamp(info->levelTextScale.x, 0.3f, 2.5f) : 1.f;
+    if (std::abs(punch - 1.f) > 0.01f) {
+        const float glow = std::min(1.f, std::abs(punch - 1.f) * 2.f);
+        list.AddCircleFilled(disc, 23.f + 10.f * glow, Theme::Color(0xFFE27A00u | static_cast<uint32_t>(120.f * glow)), 32);
+    }
     list.AddCircleFilled(disc, 23.f, Theme::Color(hovered ? 0xFFB860FFu : Theme::kAccent), 32);
     list.AddCircle(disc, 23.f, Theme::Color(0x5A3D00FFu), 32, 2.f);
     const std::string level = info && !info->levelText.empty() ? info->levelText : "1";
     RichTextView::Style style;
-    style.size = level.size() > 2 ? 17.f : 22.f;
+    style.size = (level.size() > 2 ? 17.f : 22.f) * punch;
     style.bold = true;
     style.color = 0x3A2500FFu;
     RichTextView::DrawCentred(list, disc, level, style);
@@ -190,6 +199,9 @@ void HudView::DrawPlayer(UIWindow& widget) {
     const float value = info ? info->sliderValue : 0.f;
     Bar(list, ImVec2(at.x + 56.f, at.y + 22.f), ImVec2(at.x + size.x, at.y + 40.f), value, 0x52B83EFFu,
         info ? info->progressText : std::string());
+    // Experience flies to the level bar.
+    if (auto* flight = ParticleToTarget::Current())
+        flight->SetTarget(ParticleToTarget::Target::Exp, {at.x + 56.f + (size.x - 56.f) * 0.5f, at.y + 31.f, 0.f});
 }
 
 void HudView::DrawCurrency(UIWindow& widget, uint64_t fallbackItem) {
@@ -215,8 +227,21 @@ void HudView::DrawCurrency(UIWindow& widget, uint64_t fallbackItem) {
     at.y += 4.f;
     ImGui::Dummy(ImVec2(size.x, 48.f));
     const float shake = shaking ? std::sin(static_cast<float>(ImGui::GetTime()) * 60.f) * 3.f : 0.f;
+    // The currency flight lands on the coin, which swells a little with every icon.
+    auto* icons = MasterConfig::Current() ? MasterConfig::Current()->Get<ItemIconsConfig>() : nullptr;
+    const auto target = icons && item == icons->SoftCurrency.id ? ParticleToTarget::Target::Soft
+                                                                 : ParticleToTarget::Target::Hard;
+    const ImVec2 coin(at.x + 20.f + shake, at.y + 20.f);
+    float swell = 1.f;
+    if (auto* flight = ParticleToTarget::Current()) {
+        flight->SetTarget(target, {coin.x, coin.y, 0.f});
+        swell = std::clamp(flight->TargetScale(target), 0.5f, 2.f);
+    }
     Pill(list, ImVec2(at.x + shake, at.y), ImVec2(at.x + size.x + shake, at.y + size.y));
-    RichTextView::DrawItemGlyph(list, ImVec2(at.x + 20.f + shake, at.y + 20.f), 30.f, item);
+    if (swell > 1.001f)
+        list.AddRect(ImVec2(at.x + shake, at.y), ImVec2(at.x + size.x + shake, at.y + size.y),
+                     Theme::Color(0xFFE27AFFu), 20.f, 0, 1.f + (swell - 1.f) * 20.f);
+    RichTextView::DrawItemGlyph(list, coin, 30.f * swell, item);
     RichTextView::Draw(list, ImVec2(at.x + 42.f + shake, at.y + (size.y - extent.y) * 0.5f), text, style);
 }
 
@@ -302,6 +327,19 @@ void HudView::DrawMenu(const char* id, const std::vector<MenuButton>& buttons, S
             break;
         case Side::Right:
             pos = ImVec2(screen.x - size.x - 10.f, kTopHeight + 14.f);
+            break;
+    }
+    switch (side) {
+        case Side::Bottom:
+            freeArea_.w = std::min(freeArea_.w, pos.y);
+            break;
+        case Side::Left:
+            freeArea_.x = std::max(freeArea_.x, pos.x + size.x);
+            break;
+        case Side::Right:
+            freeArea_.z = std::min(freeArea_.z, pos.x);
+            break;
+        case Side::Top:
             break;
     }
     ImGui::SetNextWindowPos(pos);

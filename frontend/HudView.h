@@ -23,6 +23,9 @@ public:
     void Draw(WindowManager& windows, ImVec2 screen);
     // A press that failed, for the status line.
     const std::string& LastError() const { return lastError_; }
+    // The part of the screen the HUD left free at its last drawing (left, top, right, bottom), so
+    // the island can be centred in it rather than under the menus.
+    ImVec4 FreeArea() const { return freeArea_; }
 
 private:
     enum class Side { Top, Bottom, Left, Right };
@@ -42,6 +45,7 @@ private:
     static Side SideOf(const UIWindow& window);
 
     std::string lastError_;
+    ImVec4 freeArea_{0.f, 0.f, 0.f, 0.f};
 };
 
 }  // namespace archipel::frontend

@@ -24,7 +24,7 @@
 #include "game/camera/CameraComponents.h"
 #include "game/levels/LevelSlotComponent.h"
 #include "game/player/PlayerComponents.h"
-#include "game/rewards/UIRewardPopup.h"
+#include "game/rewards/RewardComponents.h"
 
 namespace archipel {
 
@@ -69,7 +69,7 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     RegisterGeneratorComponents(factory);
     RegisterStackComponents(factory);
     RegisterBuildingWindowComponents(factory);
-    factory.Register<UIRewardPopup>();
+    RegisterRewardComponents(factory);
     RegisterUIComponents(factory);
     RegisterLanguageComponents(factory);
     RegisterAudioComponents(factory);

@@ -11,6 +11,7 @@
 #include "core/items/Inventory.h"
 #include "core/save/Player.h"
 #include "engine/Engine.h"
+#include "engine/Physics.h"
 #include "engine/SpriteRenderer.h"
 #include "frontend/model/ItemGlyph.h"
 #include "frontend/model/RichText.h"
@@ -18,6 +19,7 @@
 #include "game/generators/GeneratorComponent.h"
 #include "game/generators/GeneratorConfig.h"
 #include "game/generators/GeneratorSlot.h"
+#include "game/generators/TapComponent.h"
 #include "game/generators/TapController.h"
 #include "game/generators/UIClaimGenerator.h"
 #include "game/generators/WorkerController.h"
@@ -107,7 +109,8 @@ std::vector<const WorldMark*> WorldPicture::OfKind(const std::string& kind) cons
     return out;
 }
 
-WorldPicture WorldPicture::Capture(engine::Engine& engine) {
+WorldPicture WorldPicture::Capture(engine::Engine& engine, const LabelLayout::Measure& measure,
+                                   std::optional<engine::Vec3> pointer) {
     WorldPicture picture;
     const CameraView* camera = CameraView::Main();
     if (!camera) return picture;
@@ -124,7 +127,10 @@ WorldPicture WorldPicture::Capture(engine::Engine& engine) {
     picture.AddBadges(engine, *camera);
     picture.AddWorkers(engine, *camera);
     picture.AddHoldRing(engine);
+    if (pointer) picture.AddHover(engine, *camera, *pointer);
+    picture.SpreadBadges(engine);
     picture.Sort();
+    picture.FitLabels(measure);
     return picture;
 }
 
@@ -142,6 +148,7 @@ void WorldPicture::AddSprites(engine::Engine& engine, const CameraView& camera) 
         WorldMark mark;
         mark.kind = "sprite";
         mark.object = look->gameObject().Name();
+        mark.objectId = look->gameObject().InstanceId();
         mark.shape = look->shape == engine::SpriteRenderer::Shape::Circle ? WorldMark::Shape::Circle
                                                                           : WorldMark::Shape::Rect;
         mark.x = centre.x;
@@ -159,6 +166,18 @@ void WorldPicture::AddSprites(engine::Engine& engine, const CameraView& camera) 
                 mark.label = fmt::format("<sprite={}>{}", glyph.sprite, mark.label);
         }
         mark.order = look->order;
+        if (look->gameObject().layer == "Terrian") {
+            const IslandFit::Rect r{mark.x - mark.width * 0.5f, mark.y - mark.height * 0.5f,
+                                    mark.x + mark.width * 0.5f, mark.y + mark.height * 0.5f};
+            if (!island_) {
+                island_ = r;
+            } else {
+                island_->left = std::min(island_->left, r.left);
+                island_->top = std::min(island_->top, r.top);
+                island_->right = std::max(island_->right, r.right);
+                island_->bottom = std::max(island_->bottom, r.bottom);
+            }
+        }
         Add(std::move(mark));
     }
 }
@@ -169,13 +188,18 @@ void WorldPicture::AddSlots(engine::Engine& engine, const CameraView& camera) {
         const engine::Vec3 centre = camera.WorldToScreen(slot->transform().Position());
         const bool bought = slot->IsBought();
         const bool available = !bought && slot->IsAvailable();
-        const float size = kPlotSize * pixelsPerUnit_;
+        // A plot that is not available hides its look: the placeholder takes the look's size.
+        float plotUnits = kPlotSize;
+        if (auto* look = slot->gameObject().GetComponentInChildren<engine::SpriteRenderer>(true))
+            plotUnits = std::max(kPlotSize, std::abs(look->width * look->transform().LossyScale().x));
+        const float size = plotUnits * pixelsPerUnit_;
         const uint32_t biome = BiomeColor(static_cast<int32_t>(slot->Biome()));
 
         if (!HasLook(slot->gameObject())) {
             WorldMark plot;
             plot.kind = "slot";
             plot.object = slot->gameObject().Name();
+            plot.objectId = slot->gameObject().InstanceId();
             plot.x = centre.x;
             plot.y = centre.y;
             plot.width = plot.height = size;
@@ -198,13 +222,14 @@ void WorldPicture::AddSlots(engine::Engine& engine, const CameraView& camera) {
                 plot.outlineWidth = 2.f;
                 plot.dashed = true;
             } else {
-                plot.fill = 0x00000030u;
-                plot.outline = 0xFFFFFF40u;
-                plot.outlineWidth = 1.f;
+                plot.fill = 0x00000038u;
+                plot.outline = 0xFFFFFF70u;
+                plot.outlineWidth = 1.5f;
                 plot.dashed = true;
-                plot.label = "locked";
-                plot.labelColor = 0xFFFFFF90u;
-                plot.labelSize = std::clamp(size * 0.2f, 9.f, 14.f);
+                // Readable at every zoom where the plot itself is: hidden only when it is a speck.
+                plot.label = size >= 30.f ? "Locked" : "";
+                plot.labelColor = 0xFFFFFFE0u;
+                plot.labelSize = std::clamp(size * 0.2f, 12.f, 18.f);
             }
             Add(std::move(plot));
         }
@@ -257,6 +282,7 @@ void WorldPicture::AddBuildings(engine::Engine& engine, const CameraView& camera
             WorldMark body;
             body.kind = "building";
             body.object = building->gameObject().Name();
+            body.objectId = building->gameObject().InstanceId();
             body.x = centre.x;
             body.y = centre.y;
             body.width = body.height = size;
@@ -298,6 +324,7 @@ void WorldPicture::AddStorage(engine::Engine& engine, const CameraView& camera) 
             WorldMark body;
             body.kind = "storage";
             body.object = storage->gameObject().Name();
+            body.objectId = storage->gameObject().InstanceId();
             body.x = centre.x;
             body.y = centre.y;
             body.width = size * 1.3f;
@@ -417,6 +444,81 @@ void WorldPicture::AddWorkers(engine::Engine& engine, const CameraView& camera) 
         load.order = kWorkerOrder + 1;
         Add(std::move(load));
     }
+}
+
+void WorldPicture::SpreadBadges(engine::Engine& engine) {
+    for (auto* badge : engine.FindObjectsOfType<UIClaimGenerator>()) {
+        if (!badge->enabled() || !badge->gameObject().ActiveInHierarchy()) continue;
+        // The round markers of the badge that are shown now, in their authored order.
+        std::vector<WorldMark*> shown;
+        for (const auto& child : badge->gameObject().Children()) {
+            auto* look = child->GetComponent<engine::SpriteRenderer>();
+            if (!look || !look->enabled() || !child->ActiveInHierarchy() ||
+                look->shape != engine::SpriteRenderer::Shape::Circle)
+                continue;
+            for (auto& mark : marks_)
+                if (mark.objectId == child->InstanceId() && mark.kind == "sprite") shown.push_back(&mark);
+        }
+        // A count fits its marker: a smaller text, and a pill when the circle is still too narrow.
+        for (auto* mark : shown) {
+            if (mark->label.empty()) continue;
+            if (mark->labelSize <= 0.f) mark->labelSize = std::clamp(mark->height * 0.75f, 10.f, kNameSize);
+            const float text = LabelLayout::EstimateWidth(PlainText(mark->label), mark->labelSize) + 6.f;
+            if (text > mark->width) {
+                mark->shape = WorldMark::Shape::Rect;
+                mark->rounding = mark->height * 0.5f;
+                mark->width = text;
+            }
+        }
+        if (shown.size() < 2) continue;
+        float step = 0.f;
+        for (const auto* mark : shown) step = std::max(step, mark->width);
+        step += 4.f;
+        const float first = -0.5f * step * static_cast<float>(shown.size() - 1);
+        for (size_t i = 0; i < shown.size(); ++i) shown[i]->x += first + step * static_cast<float>(i);
+    }
+}
+
+void WorldPicture::FitLabels(const LabelLayout::Measure& measure) {
+    // The names: labels of several letters on the ground's looks and buildings. Short marks ("+",
+    // "!", "x2") and the badges' counts keep their place.
+    std::vector<size_t> names;
+    std::vector<LabelLayout::Label> labels;
+    const float size =
+        std::clamp(kNameSize * pixelsPerUnit_ / kDefaultPixelsPerUnit, kMinNameSize, kNameSize);
+    for (size_t i = 0; i < marks_.size(); ++i) {
+        auto& mark = marks_[i];
+        if (mark.label.empty() || mark.order >= kBadgeOrder) continue;
+        if (mark.kind != "sprite" && mark.kind != "building" && mark.kind != "storage") continue;
+        const std::string plain = PlainText(mark.label);
+        if (plain.size() < 4 || plain != mark.label) continue;
+        if (mark.labelSize <= 0.f) mark.labelSize = size;
+        names.push_back(i);
+        labels.push_back({plain, mark.x, mark.y, mark.labelSize});
+    }
+    const auto fitted = LabelLayout::Layout(labels, measure);
+    for (size_t k = 0; k < names.size(); ++k) marks_[names[k]].label = fitted[k].text;
+}
+
+void WorldPicture::AddHover(engine::Engine& engine, const CameraView& camera, const engine::Vec3& pointer) {
+    const engine::RaycastHit hit = engine.Physics().Raycast(camera.ScreenPointToRay(pointer));
+    if (!hit || !hit.object->GetComponent<TapComponent>()) return;
+    const auto bounds = LookBounds(*hit.object, camera, pixelsPerUnit_);
+    if (!bounds) return;
+    hovering_ = true;
+    WorldMark mark;
+    mark.kind = "hover";
+    mark.object = hit.object->Name();
+    mark.objectId = hit.object->InstanceId();
+    mark.x = (bounds->left + bounds->right) * 0.5f;
+    mark.y = (bounds->top + bounds->bottom) * 0.5f;
+    mark.width = bounds->right - bounds->left + 6.f;
+    mark.height = bounds->bottom - bounds->top + 6.f;
+    mark.outline = 0xFFF3C0E6u;
+    mark.outlineWidth = 2.5f;
+    mark.rounding = 6.f;
+    mark.order = kBuildingOrder + 2;
+    Add(std::move(mark));
 }
 
 void WorldPicture::AddHoldRing(engine::Engine& engine) {

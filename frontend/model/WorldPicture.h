@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "frontend/model/IslandFit.h"
+#include "frontend/model/LabelLayout.h"
 
 namespace archipel {
 class CameraView;
@@ -23,6 +26,7 @@ struct WorldMark {
 
     std::string kind;    // "sprite", "slot", "building", "badge", "worker", "storage", "port", ...
     std::string object;  // the scene object it stands for
+    uint64_t objectId = 0;  // and that object's instance id (0: none)
     Shape shape = Shape::Rect;
     float x = 0.f;  // centre
     float y = 0.f;
@@ -55,8 +59,17 @@ public:
     static constexpr int32_t kWorkerOrder = 30'000;
     static constexpr int32_t kBadgeOrder = 40'000;
 
-    // Builds the picture of the running game for a screen of the engine's size.
-    static WorldPicture Capture(engine::Engine& engine);
+    // Names on the world at the default zoom are this big; they shrink as the camera moves away.
+    static constexpr float kNameSize = 15.f;
+    static constexpr float kMinNameSize = 11.f;
+    // Pixels per world unit at the default zoom.
+    static constexpr float kDefaultPixelsPerUnit = 6.f;
+
+    // Builds the picture of the running game for a screen of the engine's size. Names are fitted
+    // with `measure` (a rough estimate without one).
+    // With a pointer (screen pixels), what a click there would tap is outlined ("hover").
+    static WorldPicture Capture(engine::Engine& engine, const LabelLayout::Measure& measure = {},
+                                std::optional<engine::Vec3> pointer = std::nullopt);
 
     // Marks in drawing order (back to front).
     const std::vector<WorldMark>& Marks() const { return marks_; }
@@ -65,6 +78,12 @@ public:
     float PixelsPerUnit() const { return pixelsPerUnit_; }
     // The screen point of the world origin, for a renderer's background (waves that move along).
     engine::Vec3 Origin() const { return origin_; }
+
+    // Where the island's ground is drawn (its terrain looks), in screen pixels; empty without one.
+    const std::optional<IslandFit::Rect>& IslandBounds() const { return island_; }
+
+    // Something under the pointer takes clicks.
+    bool Hovering() const { return hovering_; }
 
     // The marks of one kind, for tests and the debug panel.
     std::vector<const WorldMark*> OfKind(const std::string& kind) const;
@@ -81,12 +100,20 @@ private:
     void AddBadges(engine::Engine& engine, const CameraView& camera);
     void AddWorkers(engine::Engine& engine, const CameraView& camera);
     void AddHoldRing(engine::Engine& engine);
+    // The outline of the world tap target under the pointer: the one the game's taps would reach.
+    void AddHover(engine::Engine& engine, const CameraView& camera, const engine::Vec3& pointer);
     void Sort();
+    // Markers of one building badge shown at once stand side by side instead of on each other.
+    void SpreadBadges(engine::Engine& engine);
+    // Names that would run into each other are shortened or hidden.
+    void FitLabels(const LabelLayout::Measure& measure);
 
     std::vector<WorldMark> marks_;
     bool visible_ = false;
     float pixelsPerUnit_ = 1.f;
     engine::Vec3 origin_;
+    std::optional<IslandFit::Rect> island_;
+    bool hovering_ = false;
 };
 
 }  // namespace archipel::frontend

@@ -39,7 +39,15 @@ void CameraController::Awake() {
 
 void CameraController::OnEnable() {
     subscriptions_.Add(Events::OnWindowOpen, [this](WindowID) { UpdateCullingMask(); });
-    subscriptions_.Add(Events::OnWindowClosed, [this](WindowID) { UpdateCullingMask(); });
+    subscriptions_.Add(Events::OnWindowClosed, [this](WindowID window) {
+        UpdateCullingMask();
+        if (!return_ || return_->window != window) return;
+        const Return detour = *return_;
+        return_.reset();
+        // A player who moved the camera while the window was open keeps the new view.
+        if (detour.arrived && engine::Vec3::Distance(*detour.arrived, PivotPosition()) > kMovedDistance) return;
+        GoToTarget(detour.position, detour.duration);
+    });
 }
 
 void CameraController::OnDisable() {
@@ -87,6 +95,16 @@ void CameraController::GoToTarget(const engine::Vec3& target, double duration,
         movement->Teleport(target, duration, 0.f, std::move(onComplete));
     else if (onComplete)
         onComplete();
+}
+
+engine::Vec3 CameraController::PivotPosition() const {
+    auto* movement = movement_.Get();
+    auto* pivot = movement ? movement->targetObj.Get() : nullptr;
+    return pivot ? pivot->transform().Position() : startPosition_;
+}
+
+void CameraController::ReturnWhenClosed(WindowID window, const engine::Vec3& position, double duration) {
+    return_ = Return{window, position, duration, PivotPosition()};
 }
 
 void CameraController::IntroZoom(std::function<void()> onComplete) {

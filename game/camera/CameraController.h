@@ -2,12 +2,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/app/Event.h"
 #include "core/app/MonoBase.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+
+namespace archipel {
+enum class WindowID : int32_t;
+}
 
 namespace archipel {
 
@@ -27,6 +32,8 @@ public:
     static constexpr double kIntroFastZoomSeconds = 0.5;
     static constexpr float kIntroFromZoom = 120.f;
     static constexpr float kIntroToZoom = 60.f;
+    // A pivot farther than this from where a detour left it was moved by the player.
+    static constexpr float kMovedDistance = 1.f;
 
     // The render layers while windows cover the world.
     uint32_t uiOnlyMask = 0;
@@ -45,6 +52,12 @@ public:
     // Plays the transition sound (the audio wrapper's cameraTransition) and moves the pivot to
     // `target` in `duration` seconds.
     void GoToTarget(const engine::Vec3& target, double duration, std::function<void()> onComplete = {});
+    // Where the pivot stands now (the start position without a pivot).
+    engine::Vec3 PivotPosition() const;
+    // A guided move that is only a detour: once the window `window` closes, the pivot goes back to
+    // `position` in `duration` seconds, unless the player moved the camera in the meantime.
+    void ReturnWhenClosed(WindowID window, const engine::Vec3& position, double duration);
+
     // Under the cloud cover (UIClouds): puts the pivot at the intro point, zooms in from afar and
     // uncovers the island; onComplete is called once it is uncovered.
     void IntroZoom(std::function<void()> onComplete = {});
@@ -70,6 +83,14 @@ private:
     engine::Ref<CameraMovement> movement_;
     engine::Ref<CameraShake> shaker_;
     Subscriptions subscriptions_;
+    // The pending return of a detour: the window, where to go back, and where the detour ended.
+    struct Return {
+        WindowID window;
+        engine::Vec3 position;
+        double duration = 0.0;
+        std::optional<engine::Vec3> arrived;
+    };
+    std::optional<Return> return_;
 };
 
 }  // namespace archipel

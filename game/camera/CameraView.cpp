@@ -30,18 +30,23 @@ engine::Vec3 CameraView::LookPoint() const {
     return {eye.x, 0.f, eye.z};
 }
 
+engine::Vec3 CameraView::ScreenCentre() const {
+    return {static_cast<float>(engine().ScreenWidth()) * (viewport.x + viewport.width * 0.5f),
+            static_cast<float>(engine().ScreenHeight()) * (viewport.y + viewport.height * 0.5f), 0.f};
+}
+
 engine::Vec3 CameraView::WorldToScreen(const engine::Vec3& world) const {
     const engine::Vec3 eye = LookPoint();
     const float ppu = PixelsPerUnit();
-    return {static_cast<float>(engine().ScreenWidth()) * 0.5f + (world.x - eye.x) * ppu,
-            static_cast<float>(engine().ScreenHeight()) * 0.5f - (world.z - eye.z) * ppu, 0.f};
+    const engine::Vec3 centre = ScreenCentre();
+    return {centre.x + (world.x - eye.x) * ppu, centre.y - (world.z - eye.z) * ppu, 0.f};
 }
 
 engine::Vec3 CameraView::ScreenToWorld(const engine::Vec3& screen) const {
     const engine::Vec3 eye = LookPoint();
     const float ppu = PixelsPerUnit();
-    return {eye.x + (screen.x - static_cast<float>(engine().ScreenWidth()) * 0.5f) / ppu, 0.f,
-            eye.z - (screen.y - static_cast<float>(engine().ScreenHeight()) * 0.5f) / ppu};
+    const engine::Vec3 centre = ScreenCentre();
+    return {eye.x + (screen.x - centre.x) / ppu, 0.f, eye.z - (screen.y - centre.y) / ppu};
 }
 
 engine::Ray CameraView::ScreenPointToRay(const engine::Vec3& screen) const {

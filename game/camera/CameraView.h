@@ -8,7 +8,7 @@
 
 namespace archipel {
 
-// A part of the screen, in fractions of its width and height.
+// A part of the screen, in fractions of its width and height, from its top-left corner.
 struct ViewportRect {
     float x = 0.f;
     float y = 0.f;
@@ -30,6 +30,8 @@ public:
     uint32_t cullingMask = kEverything;
     // Where the camera looks, normalised.
     engine::Vec3 lookDirection{0.f, 0.f, 1.f};
+    // The part of the screen the view is centred in (the part the interface leaves free); the
+    // scale stays that of the whole screen's height.
     ViewportRect viewport;
     // The main camera of the scene.
     bool isMain = true;
@@ -47,6 +49,8 @@ public:
     // The ground point the view is centred on: where its look direction meets y = 0 (straight
     // below the camera when it looks level).
     engine::Vec3 LookPoint() const;
+    // The screen point the look point is drawn at: the middle of the viewport.
+    engine::Vec3 ScreenCentre() const;
     // Screen pixels per world unit.
     float PixelsPerUnit() const;
 

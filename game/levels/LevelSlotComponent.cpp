@@ -286,7 +286,10 @@ void LevelSlotComponent::OnTap() {
     if (!App::Player) return;
     if (landConfig != 0) {
         auto it = App::Player->lands.datas.find(landConfig);
-        if (it != App::Player->lands.datas.end() && !it->second.isUnlocked) return;
+        if (it != App::Player->lands.datas.end() && !it->second.isUnlocked) {
+            if (onTapRefused) onTapRefused(*this, TapRefusal::LandLocked);
+            return;
+        }
     }
     ForgetMissingBuilding();
     auto* slot = SlotData();
@@ -306,12 +309,25 @@ void LevelSlotComponent::OnTap() {
     }
     if (!bought) {
         const Price price = App::Player->levels.GetSlotPrice();
-        if (!App::Player->inventory.HasEnough(price)) return;
+        if (!App::Player->inventory.HasEnough(price)) {
+            if (onTapRefused) onTapRefused(*this, TapRefusal::Unaffordable);
+            return;
+        }
         if (!App::Player->levels.BuyLevelSlot(SlotIndex(), true)) return;
     }
     UIBuildingSelectionPopup::selectedSlotIndex = SlotIndex();
     SetCurrent(this);
     if (auto* windows = WindowManager::Instance()) windows->Open(WindowID::BuildingSelectionPopup);
+}
+
+void LevelSlotComponent::OnUnavailableTap() {
+    if (IsBought() || IsAvailable() || !onTapRefused) return;
+    bool landLocked = false;
+    if (App::Player && landConfig != 0) {
+        auto it = App::Player->lands.datas.find(landConfig);
+        landLocked = it != App::Player->lands.datas.end() && !it->second.isUnlocked;
+    }
+    onTapRefused(*this, landLocked ? TapRefusal::LandLocked : TapRefusal::Unavailable);
 }
 
 void LevelSlotComponent::OnHold() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ public:
     std::vector<std::string> showWhenBought;
     std::vector<std::string> showWhenNotBought;
 
+    // Why a tap on a plot did nothing: its land is locked, it waits for a neighbouring plot, or
+    // the player cannot pay for it.
+    enum class TapRefusal { LandLocked, Unavailable, Unaffordable };
+    // Tells the player why a tap was refused. Installed by the effects layer; a refused tap changes
+    // nothing either way.
+    static inline std::function<void(LevelSlotComponent&, TapRefusal)> onTapRefused;
+
     // The id of the building record placed here (0 = none).
     uint64_t builtBuildingDataID = 0;
 
@@ -66,6 +74,9 @@ public:
     void TryInitializeGeneratorSlot(bool playFX);
     void OnTap();
     void OnHold();
+    // A tap that reached the ground under this plot while it is not available (its collider is
+    // off then): only tells the player why.
+    void OnUnavailableTap();
 
     void Load(const nlohmann::json& fields) override;
 

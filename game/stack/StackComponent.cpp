@@ -19,9 +19,12 @@
 #include "core/save/Player.h"
 #include "core/ui/UIFields.h"
 #include "core/ui/UINotEnoughPopup.h"
+#include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
+#include "engine/Physics.h"
 #include "engine/TweenEngine.h"
 #include "game/camera/CameraController.h"
+#include "game/generators/TapComponent.h"
 #include "game/generators/UIWorldSpaceIcon.h"
 #include "game/stack/StackData.h"
 
@@ -56,6 +59,16 @@ void StackComponent::Awake() {
         for (const auto& path : boxPaths_) boxes.emplace_back(UIFields::Resolve(*this, path, "a box"));
     }
 
+    // The storage's collider takes taps like a building plot's.
+    if (gameObject().GetComponent<engine::Collider>()) {
+        auto* tap = gameObject().GetComponent<TapComponent>();
+        if (!tap) tap = &gameObject().AddComponent<TapComponent>();
+        engine::Ref<StackComponent> self(this);
+        tap->onTap.push_back([self] {
+            if (auto* stack = self.Get()) stack->OnTap();
+        });
+    }
+
     // Short of coins, the player is sent to the storage to sell goods.
     UINotEnoughPopup::moveCameraToStorage = [](double seconds, std::function<void()> done) {
         auto* stack = App::Player ? App::Player->generators.stack : nullptr;
@@ -63,7 +76,12 @@ void StackComponent::Awake() {
             if (done) done();
             return;
         }
-        GM::Camera->GoToTarget(stack->Position(), seconds, std::move(done));
+        // A detour: the camera comes back once the storage window is closed again.
+        const engine::Vec3 back = GM::Camera->PivotPosition();
+        GM::Camera->GoToTarget(stack->Position(), seconds, [seconds, back, done = std::move(done)] {
+            if (GM::Camera) GM::Camera->ReturnWhenClosed(WindowID::StackPopup, back, seconds);
+            if (done) done();
+        });
     };
 
     if (App::Player) {
@@ -98,6 +116,10 @@ StackData* StackComponent::Data() {
     // The record belongs to the current player; a new player (a restart) brings a new one.
     if (App::Player) stackData = App::Player->inventory.stackData.get();
     return App::Player ? stackData : nullptr;
+}
+
+void StackComponent::OnTap() {
+    if (auto* windows = WindowManager::Instance()) windows->Open(WindowID::StackPopup);
 }
 
 bool StackComponent::PutInStack(const ItemAmount& item) {

@@ -39,6 +39,9 @@ public:
     // effects layer; nothing is played while it is empty.
     static inline std::function<void(const ItemAmount&, const engine::Vec3&)> playGainedAmount;
 
+    // A tap on the storage building opens the storage window, as its top-bar counter does.
+    void OnTap();
+
     // Adds the units to the player's inventory; false when the storage (or the item) refuses them.
     bool PutInStack(const ItemAmount& item);
     // Where workers drop their goods: the doors' position (the storage's own without doors).

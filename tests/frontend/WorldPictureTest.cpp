@@ -1,17 +1,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "core/app/App.h"
+#include "core/configs/MasterConfig.h"
 #include "core/items/Inventory.h"
 #include "core/save/Player.h"
 #include "core/ui/WindowManager.h"
 #include "engine/SpriteRenderer.h"
 #include "frontend/model/ItemGlyph.h"
+#include "frontend/model/RichText.h"
 #include "frontend/model/WorldPicture.h"
 #include "game/camera/CameraView.h"
 #include "game/camera/TouchCameraMove.h"
+#include "game/camera/TouchCameraZoom.h"
+#include "game/generators/GeneratorConfig.h"
+#include "game/generators/GeneratorSlot.h"
+#include "game/generators/GeneratorsManager.h"
+#include "game/generators/TapComponent.h"
+#include "game/generators/TapController.h"
+#include "game/generators/UIClaimGenerator.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelSlotComponent.h"
+#include "game/stack/StackComponent.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel::frontend {
@@ -83,6 +98,184 @@ TEST(WorldPicture, FollowsTheCameraAndHidesBehindPanels) {
     windows->Close(WindowID::ShopPanel, true);
     game.Frames(60);
     EXPECT_TRUE(WorldPicture::Capture(game.Engine()).WorldVisible());
+}
+
+// The home island past its intro, with buildings on the first four plots of the meadow (so names
+// stand side by side as they do in play).
+class BuiltIsland : public ::testing::Test {
+protected:
+    TestGame game;
+
+    void SetUp() override {
+        game.Frames(60 * 5);
+        int32_t slot = 0;
+        for (auto* config : MasterConfig::Current()->GetAll<GeneratorConfig>()) {
+            if (config->isBarrack || slot > 6) continue;
+            if (!App::Player->levels.IsSlotBought(slot)) App::Player->levels.BuyLevelSlot(slot, false);
+            EXPECT_TRUE(App::Player->generators.Buy(config->id, slot, false)) << config->name;
+            ++slot;
+        }
+        game.Frames(2);
+    }
+
+    void ZoomTo(float zoom) {
+        auto* value = game.Engine().FindObjectOfType<TouchCameraZoom>();
+        ASSERT_NE(value, nullptr);
+        value->SetZoom(zoom);
+        game.Frames(2);
+    }
+
+    // The object that answers for a scene object's taps: its plot, its storage or its port.
+    static const engine::GameObject* Owner(const engine::GameObject* object) {
+        for (; object; object = object->Parent())
+            if (object->GetComponent<LevelSlotComponent>() || object->GetComponent<StackComponent>() ||
+                object->GetComponent<PortComponent>())
+                return object;
+        return nullptr;
+    }
+};
+
+TEST_F(BuiltIsland, EveryBuildingTheStorageAndThePortTakeClicksWhereTheyAreDrawn) {
+    auto* router = game.Engine().FindObjectOfType<TapController>();
+    ASSERT_NE(router, nullptr);
+    std::vector<engine::GameObject*> targets;
+    for (auto* building : game.Engine().FindObjectsOfType<GeneratorSlot>()) targets.push_back(&building->gameObject());
+    for (auto* storage : game.Engine().FindObjectsOfType<StackComponent>()) targets.push_back(&storage->gameObject());
+    for (auto* port : game.Engine().FindObjectsOfType<PortComponent>()) targets.push_back(&port->gameObject());
+    ASSERT_GE(targets.size(), 6u);
+    const WorldPicture picture = WorldPicture::Capture(game.Engine());
+    const auto* camera = CameraView::Main();
+    for (auto* target : targets) {
+        auto* look = target->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(look, nullptr) << target->Name();
+        // The look as it is drawn: the middle and points most of the way to its corners.
+        const engine::Vec3 centre = camera->WorldToScreen(look->transform().Position());
+        const float hw = look->width * picture.PixelsPerUnit() * 0.5f;
+        const float hh = look->depth * picture.PixelsPerUnit() * 0.5f;
+        for (const auto& [fx, fy] : std::vector<std::pair<float, float>>{{0, 0}, {-.8f, -.8f}, {.8f, -.8f}, {-.8f, .8f}, {.8f, .8f}}) {
+            engine::Finger finger;
+            finger.screenPosition = {centre.x + fx * hw, centre.y + fy * hh, 0.f};
+            const engine::RaycastHit hit = router->Raycast(finger);
+            ASSERT_TRUE(hit) << target->Name() << " at " << fx << "," << fy;
+            EXPECT_NE(hit.object->GetComponent<TapComponent>(), nullptr) << target->Name() << " hit " << hit.object->Name();
+            EXPECT_EQ(Owner(hit.object), Owner(target)) << target->Name() << " at " << fx << "," << fy << " hit "
+                                                        << hit.object->Name();
+        }
+    }
+}
+
+TEST_F(BuiltIsland, ThePointerOutlinesWhatAClickThereWouldTap) {
+    auto* storage = game.Engine().FindObjectOfType<StackComponent>();
+    ASSERT_NE(storage, nullptr);
+    const auto* camera = CameraView::Main();
+    const WorldPicture over = WorldPicture::Capture(game.Engine(), {}, camera->WorldToScreen(storage->Position()));
+    EXPECT_TRUE(over.Hovering());
+    const auto hover = over.OfKind("hover");
+    ASSERT_EQ(hover.size(), 1u);
+    EXPECT_EQ(hover.front()->objectId, storage->gameObject().InstanceId());
+    EXPECT_GE(hover.front()->width, storage->gameObject().GetComponent<engine::SpriteRenderer>()->width *
+                                        over.PixelsPerUnit());
+
+    // The open sea and the bare meadow take no clicks of their own: nothing is outlined.
+    for (const engine::Vec3 world : {engine::Vec3{-200.f, 0.f, -150.f}, engine::Vec3{-50.f, 0.f, 33.f}}) {
+        const WorldPicture plain = WorldPicture::Capture(game.Engine(), {}, camera->WorldToScreen(world));
+        EXPECT_FALSE(plain.Hovering());
+        EXPECT_TRUE(plain.OfKind("hover").empty());
+    }
+}
+
+TEST_F(BuiltIsland, DraggingTheCameraFarAwayLeavesTheIslandInView) {
+    auto* move = game.Engine().FindObjectOfType<TouchCameraMove>();
+    ASSERT_NE(move, nullptr);
+    const float width = static_cast<float>(game.Engine().ScreenWidth());
+    const float height = static_cast<float>(game.Engine().ScreenHeight());
+    for (const auto& [dx, dz] : std::vector<std::pair<float, float>>{{1000.f, 0.f}, {-2000.f, 0.f}, {0.f, 900.f}, {0.f, -1800.f}}) {
+        ASSERT_TRUE(move->Pan(dx, dz));
+        game.Frames(120);
+        const WorldPicture picture = WorldPicture::Capture(game.Engine());
+        ASSERT_TRUE(picture.IslandBounds().has_value());
+        const auto& island = *picture.IslandBounds();
+        // At least the middle of the screen still shows ground.
+        EXPECT_LT(island.left, width * 0.5f) << dx << "," << dz;
+        EXPECT_GT(island.right, width * 0.5f) << dx << "," << dz;
+        EXPECT_LT(island.top, height * 0.5f) << dx << "," << dz;
+        EXPECT_GT(island.bottom, height * 0.5f) << dx << "," << dz;
+    }
+}
+
+TEST_F(BuiltIsland, NamesNeverRunIntoEachOtherAtAnyZoom) {
+    auto names = [&](const WorldPicture& picture) {
+        std::vector<const WorldMark*> out;
+        for (const auto& mark : picture.Marks())
+            if (mark.kind == "sprite" && PlainText(mark.label).size() >= 4) out.push_back(&mark);
+        return out;
+    };
+    std::vector<std::string> atDefault, close;
+    for (float zoom : {20.f, 60.f, 100.f}) {
+        ZoomTo(zoom);
+        const WorldPicture picture = WorldPicture::Capture(game.Engine());
+        const auto shown = names(picture);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const auto* a = shown[i];
+                const auto* b = shown[j];
+                if (std::abs(a->y - b->y) >= std::max(a->labelSize, b->labelSize) * 1.2f) continue;
+                const float wa = LabelLayout::EstimateWidth(a->label, a->labelSize);
+                const float wb = LabelLayout::EstimateWidth(b->label, b->labelSize);
+                EXPECT_LE((wa + wb) * 0.5f, std::abs(a->x - b->x)) << a->label << " / " << b->label << " at zoom " << zoom;
+            }
+        for (const auto* mark : shown) (zoom == 60.f ? atDefault : close).push_back(mark->label);
+        if (zoom == 100.f) {
+            for (const auto* mark : shown) EXPECT_GE(mark->labelSize, WorldPicture::kMinNameSize);
+        }
+    }
+    // Close up the whole names show; at the default zoom some give way.
+    EXPECT_NE(std::find(close.begin(), close.end(), "Lumberyard"), close.end());
+    EXPECT_EQ(std::find(atDefault.begin(), atDefault.end(), "Lumberyard"), atDefault.end());
+}
+
+TEST_F(BuiltIsland, MarkersOfOneBadgeStandSideBySide) {
+    auto* plot = LevelManager::GetSlotCompoenent(0);
+    auto* building = plot->GetGeneratorSlot();
+    ASSERT_NE(building, nullptr);
+    auto* badge = building->gameObject().GetComponentInChildren<UIClaimGenerator>();
+    ASSERT_NE(badge, nullptr);
+    // Full and out of workers at once: two markers.
+    auto* data = building->GetGenerator();
+    data->producedAmount = data->Capacity.Value() + 1;
+    data->UsedWorkers = static_cast<int32_t>(data->WorkerCount.Value());
+    badge->Refresh();
+    ASSERT_TRUE(badge->full);
+    ASSERT_TRUE(badge->noWorkers);
+    const WorldPicture picture = WorldPicture::Capture(game.Engine());
+    std::vector<const WorldMark*> markers;
+    // The round markers (not the progress bar).
+    for (const auto& child : badge->gameObject().Children()) {
+        auto* look = child->GetComponent<engine::SpriteRenderer>();
+        if (!child->ActiveSelf() || !look || look->shape != engine::SpriteRenderer::Shape::Circle) continue;
+        for (const auto& mark : picture.Marks())
+            if (mark.objectId == child->InstanceId() && mark.kind == "sprite") markers.push_back(&mark);
+    }
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_GE(std::abs(markers[0]->x - markers[1]->x), (markers[0]->width + markers[1]->width) * 0.5f)
+        << "the count does not print over the warning";
+    EXPECT_FLOAT_EQ(markers[0]->y, markers[1]->y);
+    // The count is as wide as its marker allows: a circle grows into a pill for it.
+    for (const auto* marker : markers)
+        EXPECT_LE(LabelLayout::EstimateWidth(PlainText(marker->label), marker->labelSize), marker->width)
+            << marker->label;
+}
+
+TEST_F(BuiltIsland, PlotsThatAreNotAvailableSayLockedReadably) {
+    const WorldPicture picture = WorldPicture::Capture(game.Engine());
+    int locked = 0;
+    for (const auto* mark : picture.OfKind("slot")) {
+        if (mark->label != "Locked") continue;
+        ++locked;
+        EXPECT_GE(mark->labelSize, 12.f);
+        EXPECT_GE(mark->width, 8.f * picture.PixelsPerUnit()) << "as big as the plot it stands for";
+    }
+    EXPECT_GT(locked, 0);
 }
 
 TEST(ItemGlyph, StandsForTheItemOfASprite) {

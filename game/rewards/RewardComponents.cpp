@@ -1,0 +1,16 @@
+#include "game/rewards/RewardComponents.h"
+
+#include "engine/ComponentFactory.h"
+#include "game/rewards/ActionFeedback.h"
+#include "game/rewards/ParticleToTarget.h"
+#include "game/rewards/UIRewardPopup.h"
+
+namespace archipel {
+
+void RegisterRewardComponents(engine::ComponentFactory& factory) {
+    factory.Register<UIRewardPopup>();
+    factory.Register<ParticleToTarget>();
+    factory.Register<ActionFeedback>();
+}
+
+}  // namespace archipel
