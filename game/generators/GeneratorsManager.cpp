@@ -10,6 +10,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioWrapper.h"
 #include "core/common/NumberUtils.h"
+#include "core/configs/LevelTemplate.h"
 #include "core/configs/MasterConfig.h"
 #include "core/items/ItemIconsConfig.h"
 #include "core/save/Player.h"
@@ -18,7 +19,6 @@
 #include "game/generators/GeneratorsMainConfig.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotData.h"
-#include "game/levels/LevelTemplate.h"
 #include "game/rewards/AnalConsts.h"
 
 namespace archipel {

@@ -9,6 +9,7 @@
 #include "core/app/Log.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioWrapper.h"
+#include "core/configs/LevelTemplate.h"
 #include "core/configs/LevelsConfig.h"
 #include "core/configs/MasterConfig.h"
 #include "core/save/Player.h"
@@ -17,7 +18,6 @@
 #include "engine/Engine.h"
 #include "game/camera/CameraController.h"
 #include "game/levels/LevelSlotComponent.h"
-#include "game/levels/LevelTemplate.h"
 #include "game/rewards/AnalConsts.h"
 
 namespace archipel {

@@ -6,15 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/app/Analytics.h"
 #include "core/app/App.h"
 #include "core/common/NumberUtils.h"
 #include "core/common/StringExtensions.h"
+#include "core/configs/LevelTemplate.h"
 #include "core/save/Player.h"
 #include "core/timers/Epoch.h"
 #include "engine/Engine.h"
 #include "game/levels/LevelManager.h"
-#include "game/levels/LevelTemplate.h"
-#include "game/rewards/Analytics.h"
 
 namespace archipel {
 

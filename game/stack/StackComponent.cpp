@@ -68,7 +68,7 @@ void StackComponent::Awake() {
 
     if (App::Player) {
         App::Player->generators.stack = this;
-        stackData = App::Player->inventory.stackData.get();
+        stackData = StackData::Of(App::Player->inventory);
     } else {
         Log::Wrn("StackComponent: there is no player to register the storage with");
     }
@@ -96,7 +96,7 @@ void StackComponent::OnDisable() {
 
 StackData* StackComponent::Data() {
     // The record belongs to the current player; a new player (a restart) brings a new one.
-    if (App::Player) stackData = App::Player->inventory.stackData.get();
+    if (App::Player) stackData = StackData::Of(App::Player->inventory);
     return App::Player ? stackData : nullptr;
 }
 

@@ -38,7 +38,7 @@ void WorldStackFullIndicator::OnDisable() {
 }
 
 void WorldStackFullIndicator::Refresh() {
-    StackData* data = App::Player ? App::Player->inventory.stackData.get() : nullptr;
+    StackData* data = App::Player ? StackData::Of(App::Player->inventory) : nullptr;
     auto* marker = icon.Get();
     if (!data || !marker) return;
     marker->Set(data->IsFull(App::Player->inventory));

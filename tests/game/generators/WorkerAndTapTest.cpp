@@ -36,7 +36,7 @@ protected:
     }
     double Stored() { return player.inventory.GetAmount(producer->producedItem.id); }
     void FillStorage() {
-        const double room = player.inventory.stackData->capacity - StackData::ItemsCount(player.inventory);
+        const double room = player.inventory.stackData->capacity - StackRecord::ItemsCount(player.inventory);
         ASSERT_TRUE(player.inventory.AddItem(producer->producedItem.id, room));
     }
 };

@@ -2,13 +2,13 @@
 
 #include "core/app/App.h"
 #include "core/app/Events.h"
+#include "core/configs/LevelTemplate.h"
 #include "core/configs/LevelsConfig.h"
 #include "core/configs/MasterConfig.h"
 #include "core/items/Inventory.h"
 #include "core/save/Player.h"
 #include "engine/Routine.h"
 #include "game/levels/LevelManager.h"
-#include "game/levels/LevelTemplate.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel {
