@@ -22,7 +22,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/camera/CameraComponents.h"
-#include "game/levels/LevelSlotComponent.h"
+#include "game/levels/LevelComponents.h"
 #include "game/player/PlayerComponents.h"
 #include "game/rewards/UIRewardPopup.h"
 
@@ -65,7 +65,7 @@ GameHost::~GameHost() = default;
 void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     factory.Register<App>();
     factory.Register<LoadingPanel>();
-    factory.Register<LevelSlotComponent>();
+    RegisterLevelComponents(factory);
     RegisterGeneratorComponents(factory);
     RegisterStackComponents(factory);
     RegisterBuildingWindowComponents(factory);

@@ -26,6 +26,7 @@
 #include "core/ui/UIRect.h"
 #include "core/ui/UISettingsPopup.h"
 #include "core/ui/UIWindow.h"
+#include "core/ui/UIWorldSpaceIcon.h"
 #include "core/ui/WindowManager.h"
 #include "core/ui/WindowMoveTween.h"
 #include "core/ui/WindowOpenerComponent.h"
@@ -65,6 +66,7 @@ void RegisterUIComponents(engine::ComponentFactory& factory) {
     factory.Register<Indicator>();
     factory.Register<UISettingsPopup>();
     factory.Register<UIAnimSequence>();
+    factory.Register<UIWorldSpaceIcon>();
     // Windows check their authored open requirements with the requirement kinds.
     RequirementsListGate::Install();
 }

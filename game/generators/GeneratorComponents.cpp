@@ -8,9 +8,8 @@
 #include "game/generators/TapComponent.h"
 #include "game/generators/TapController.h"
 #include "game/generators/UIClaimGenerator.h"
+#include "game/generators/UIOfflineIncomePopup.h"
 #include "game/generators/WorkerController.h"
-#include "game/levels/LevelSlotPriceComponent.h"
-#include "game/levels/UIBuildingSelectionPopup.h"
 
 namespace archipel {
 
@@ -32,8 +31,7 @@ void RegisterGeneratorComponents(engine::ComponentFactory& factory) {
     factory.Register<PortComponent>();
     factory.Register<Agent>();
     factory.Register<Movement>();
-    factory.Register<LevelSlotPriceComponent>();
-    factory.Register<UIBuildingSelectionPopup>();
+    factory.Register<UIOfflineIncomePopup>();
 }
 
 }  // namespace archipel

@@ -19,10 +19,10 @@
 #include "core/save/Player.h"
 #include "core/ui/UIFields.h"
 #include "core/ui/UINotEnoughPopup.h"
+#include "core/ui/UIWorldSpaceIcon.h"
 #include "engine/Engine.h"
 #include "engine/TweenEngine.h"
 #include "game/camera/CameraController.h"
-#include "game/generators/UIWorldSpaceIcon.h"
 #include "game/stack/StackData.h"
 
 namespace archipel {

@@ -8,7 +8,7 @@
 #include "core/items/Inventory.h"
 #include "core/save/Player.h"
 #include "core/ui/UIFields.h"
-#include "game/generators/UIWorldSpaceIcon.h"
+#include "core/ui/UIWorldSpaceIcon.h"
 #include "game/stack/StackData.h"
 
 namespace archipel {
