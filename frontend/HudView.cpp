@@ -253,7 +253,7 @@ void HudView::DrawStorage(UIWindow& widget) {
     uint32_t color = storage ? storage->fillColor : Theme::kGood;
     std::string text = storage ? storage->text : std::string();
     bool full = storage && storage->fullMarkerShown;
-    const StackData* data = App::Player ? App::Player->inventory.stackData.get() : nullptr;
+    const StackData* data = App::Player ? StackData::Of(App::Player->inventory) : nullptr;
     if (!storage && data) {
         const auto& inventory = App::Player->inventory;
         value = std::clamp(data->Progress(inventory), 0.f, 1.f);

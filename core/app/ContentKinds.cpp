@@ -13,6 +13,9 @@
 #include "core/items/RequirementKinds.h"
 #include "core/language/LanguageModule.h"
 #include "game/GameKinds.h"
+#include "game/researches/ResearchKinds.h"
+#include "game/stack/StackData.h"
+#include "game/tutorial/TutorialKinds.h"
 
 namespace archipel {
 
@@ -23,7 +26,11 @@ void RegisterContentKinds(ConfigKinds& kinds) {
     kinds.Register<NameListConfig>();
     kinds.Register<PlayerNamesConfig>();
     RegisterItemKinds(kinds);
+    // The inventory keeps the storage's record.
+    StackData::Install();
     RegisterRequirementKinds();
+    RegisterTutorialKinds();
+    RegisterResearchKinds();
     RegisterLanguageKinds(kinds);
     RegisterAudioKinds(kinds);
     RegisterGameKinds(kinds);

@@ -22,8 +22,9 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/camera/CameraComponents.h"
-#include "game/levels/LevelSlotComponent.h"
+#include "game/levels/LevelComponents.h"
 #include "game/player/PlayerComponents.h"
+#include "game/feedback/FeedbackComponents.h"
 #include "game/rewards/RewardComponents.h"
 
 namespace archipel {
@@ -65,11 +66,12 @@ GameHost::~GameHost() = default;
 void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     factory.Register<App>();
     factory.Register<LoadingPanel>();
-    factory.Register<LevelSlotComponent>();
+    RegisterLevelComponents(factory);
     RegisterGeneratorComponents(factory);
     RegisterStackComponents(factory);
     RegisterBuildingWindowComponents(factory);
     RegisterRewardComponents(factory);
+    RegisterFeedbackComponents(factory);
     RegisterUIComponents(factory);
     RegisterLanguageComponents(factory);
     RegisterAudioComponents(factory);

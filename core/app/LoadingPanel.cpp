@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/app/Analytics.h"
 #include "core/app/App.h"
 #include "core/app/BootHooks.h"
 #include "core/app/GM.h"
@@ -16,7 +17,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/TweenEngine.h"
-#include "game/rewards/Analytics.h"
 
 namespace archipel {
 

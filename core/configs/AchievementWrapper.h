@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "game/player/AchievementConfig.h"
+#include "core/configs/AchievementType.h"
 
 namespace archipel {
 
 // The threshold constants of one achievement kind.
 struct AchievementWrapper {
-    AchievementConfig::Type type = AchievementConfig::Type::AnimalsFound;
+    AchievementType type = AchievementType::AnimalsFound;
     float thresholdMultiplier = 2.0f;
     int32_t baseThreshold = 5;
 

@@ -2,7 +2,7 @@
 
 namespace archipel {
 
-const AchievementWrapper* BalanceConfig::GetAchievementConstants(AchievementConfig::Type type) const {
+const AchievementWrapper* BalanceConfig::GetAchievementConstants(AchievementType type) const {
     for (const auto& constants : achievements)
         if (constants.type == type) return &constants;
     return nullptr;

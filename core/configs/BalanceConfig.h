@@ -5,14 +5,13 @@
 
 #include "core/configs/AchievementWrapper.h"
 #include "core/configs/ExpeditionWrapper.h"
+#include "core/configs/LevelThreshold.h"
+#include "core/configs/MonsterFightOptions.h"
 #include "core/configs/NPCIdeaWrapper.h"
 #include "core/configs/ScriptableConfig.h"
-#include "game/arena/MonsterFightOptions.h"
-#include "game/expeditions/ShipPassageOptions.h"
-#include "game/generators/LevelThreshold.h"
-#include "game/player/AchievementConfig.h"
-#include "game/rewards/SeagullOptions.h"
-#include "game/rewards/Timeline.h"
+#include "core/configs/SeagullOptions.h"
+#include "core/configs/ShipPassageOptions.h"
+#include "core/configs/Timeline.h"
 
 namespace archipel {
 
@@ -33,7 +32,7 @@ public:
     std::vector<AchievementWrapper> achievements;
 
     // The constants of an achievement kind: the first entry of that kind, or nullptr.
-    const AchievementWrapper* GetAchievementConstants(AchievementConfig::Type type) const;
+    const AchievementWrapper* GetAchievementConstants(AchievementType type) const;
 
     template <class V>
     void Fields(V& v) {

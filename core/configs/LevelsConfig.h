@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "core/configs/LevelTemplate.h"
 #include "core/configs/ScriptableConfig.h"
-#include "game/levels/LevelTemplate.h"
 
 namespace archipel {
 

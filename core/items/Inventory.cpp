@@ -8,10 +8,10 @@
 #include "core/configs/MasterConfig.h"
 #include "core/items/ItemDatabase.h"
 #include "core/items/Price.h"
+#include "core/items/StackConfig.h"
 #include "core/timers/Epoch.h"
 #include "core/timers/TimersManager.h"
 #include "engine/Log.h"
-#include "game/stack/StackConfig.h"
 
 namespace archipel {
 
@@ -52,7 +52,7 @@ void Inventory::Initialize() {
     const auto* registry = MasterConfig::Current();
     stackConfig = registry ? registry->Get<StackConfig>() : nullptr;
     if (!stackData) {
-        stackData = std::make_unique<StackData>();
+        stackData = StackRecord::Create();
         if (stackConfig) stackData->capacity = stackConfig->startingCapacity;
     }
     // A raised starting capacity lifts older saves; capacity itself never shrinks.
@@ -79,7 +79,7 @@ bool Inventory::AddItem(uint64_t id, double amount) {
     const ItemConfig& config = pending.Config();
 
     // A stack that is not yet full takes the whole amount, even past its capacity.
-    if (config.isAddedToStack && stackData && !(stackData->capacity > StackData::ItemsCount(*this)))
+    if (config.isAddedToStack && stackData && !(stackData->capacity > StackRecord::ItemsCount(*this)))
         return false;
 
     pending.amount = Round(pending.amount + Round(amount));

@@ -11,7 +11,7 @@
 #include "core/items/ItemAmount.h"
 #include "core/items/ItemAmountList.h"
 #include "core/items/ItemConfig.h"
-#include "game/stack/StackData.h"
+#include "core/items/StackRecord.h"
 
 namespace archipel {
 
@@ -25,7 +25,8 @@ public:
     static constexpr uint64_t INVENTORY_ID = 1000;
 
     std::map<uint64_t, Item> items;
-    std::unique_ptr<StackData> stackData;
+    // The storage feature's record (StackRecord::Create).
+    std::unique_ptr<StackRecord> stackData;
     // Not saved.
     const StackConfig* stackConfig = nullptr;
     std::vector<uint64_t> itemsToRemove;
@@ -101,10 +102,27 @@ public:
     template <class V>
     void Fields(V& v) {
         v("items", items);
-        v("stackData", stackData);
+        StackField stack{stackData};
+        v("stackData", stack);
     }
 
 private:
+    // Reads the storage record into one made by StackRecord::Create, so a loaded save holds the
+    // same kind of record as a new one; written as the plain record.
+    struct StackField {
+        std::unique_ptr<StackRecord>& record;
+
+        void ReadJson(FieldReader& reader, const nlohmann::json& doc) {
+            if (doc.is_null()) {
+                record.reset();
+                return;
+            }
+            if (!record) record = StackRecord::Create();
+            reader.Read(doc, *record);
+        }
+        OrderedJson WriteJson() const { return FieldWriter::Write(record); }
+    };
+
     // The expiry timer calls back through this, so a moved or destroyed inventory is never
     // reached through a stale pointer.
     std::shared_ptr<Inventory*> self_;

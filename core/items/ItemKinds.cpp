@@ -6,7 +6,7 @@
 #include "core/items/ItemReward.h"
 #include "core/items/ItemsCollection.h"
 #include "core/items/Reward.h"
-#include "game/stack/StackConfig.h"
+#include "core/items/StackConfig.h"
 
 namespace archipel {
 

@@ -65,7 +65,8 @@ public:
     // Called with the new value whenever Population is set.
     Event<int32_t> OnPopulationChanged{"Player.OnPopulationChanged"};
 
-    Player() = default;
+    // The buildings stand in the islands' slots.
+    Player() { generators.islands = &levels; }
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 

@@ -2,6 +2,7 @@
 
 #include "core/ui/Button.h"
 #include "core/ui/Canvas.h"
+#include "core/ui/TapComponent.h"
 #include "core/ui/CanvasGroup.h"
 #include "core/ui/Indicator.h"
 #include "core/ui/ItemIcon.h"
@@ -26,6 +27,7 @@
 #include "core/ui/UIRect.h"
 #include "core/ui/UISettingsPopup.h"
 #include "core/ui/UIWindow.h"
+#include "core/ui/UIWorldSpaceIcon.h"
 #include "core/ui/WindowManager.h"
 #include "core/ui/WindowMoveTween.h"
 #include "core/ui/WindowOpenerComponent.h"
@@ -36,6 +38,8 @@ namespace archipel {
 
 void RegisterUIComponents(engine::ComponentFactory& factory) {
     factory.Register<Canvas>();
+    factory.Register<TapComponent>();
+    factory.Register<InputHoldComponent>();
     factory.Register<CanvasGroup>();
     factory.Register<Button>();
     factory.Register<UIWindow>();
@@ -65,6 +69,7 @@ void RegisterUIComponents(engine::ComponentFactory& factory) {
     factory.Register<Indicator>();
     factory.Register<UISettingsPopup>();
     factory.Register<UIAnimSequence>();
+    factory.Register<UIWorldSpaceIcon>();
     // Windows check their authored open requirements with the requirement kinds.
     RequirementsListGate::Install();
 }

@@ -13,8 +13,6 @@
 #include "core/save/Player.h"
 #include "core/ui/UIComponentFields.h"
 #include "core/ui/UINumberText.h"
-#include "game/arena/UnitConfig.h"
-#include "game/expeditions/Ship.h"
 
 namespace archipel {
 
@@ -174,25 +172,18 @@ void UIIcon::Set(const Reward* reward) {
     Show();
 }
 
-void UIIcon::Set(const Ship& ship) {
-    StopListening();
-    const auto* config = ship.Config();
-    itemID = 0;
-    txtAmount.visible = false;
-    imgIcon.sprite = config ? config->name : std::string();
-    imgIcon.visible = true;
-    imgBg.sprite = QualityFrame(0);
-    imgBg.visible = true;
-    Show();
-}
-
-void UIIcon::Set(const UnitConfig& unit) {
+void UIIcon::Set(const IconSource& source) {
     StopListening();
     itemID = 0;
     txtAmount.visible = false;
-    imgIcon.sprite = unit.name;
+    imgIcon.sprite = source.IconSprite();
     imgIcon.visible = true;
-    imgBg.visible = false;
+    if (source.IconFramed()) {
+        imgBg.sprite = QualityFrame(source.IconQuality());
+        imgBg.visible = true;
+    } else {
+        imgBg.visible = false;
+    }
     Show();
 }
 

@@ -9,6 +9,7 @@
 #include "core/common/Fields.h"
 #include "core/configs/ConfigRef.h"
 #include "core/items/ItemConfig.h"
+#include "core/ui/IconSource.h"
 #include "core/ui/UIColor.h"
 #include "core/ui/UIImage.h"
 #include "core/ui/UIText.h"
@@ -17,8 +18,6 @@ namespace archipel {
 
 class Item;
 class Reward;
-class Ship;
-class UnitConfig;
 struct ItemAmount;
 
 // The item icon: the item's picture in a frame of its quality, with an amount label that shows a
@@ -67,8 +66,8 @@ public:
     // The same with `item`'s own amount against `reqAmount`.
     void SetRequired(const ItemAmount& item, double reqAmount);
     void Set(const Reward* reward);
-    void Set(const Ship& ship);
-    void Set(const UnitConfig& unit);
+    // A ship or a unit: hides the label and shows the source's picture, in its frame or none.
+    void Set(const IconSource& source);
     void Set(const Item& item);
     void Set(const ItemAmount& itemAmount);
     // Shows the check mark instead of the label, or the reverse.

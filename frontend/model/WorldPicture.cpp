@@ -19,7 +19,7 @@
 #include "game/generators/GeneratorComponent.h"
 #include "game/generators/GeneratorConfig.h"
 #include "game/generators/GeneratorSlot.h"
-#include "game/generators/TapComponent.h"
+#include "core/ui/TapComponent.h"
 #include "game/generators/TapController.h"
 #include "game/generators/UIClaimGenerator.h"
 #include "game/generators/WorkerController.h"

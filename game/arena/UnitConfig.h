@@ -3,17 +3,22 @@
 #include <string>
 
 #include "core/configs/ScriptableConfig.h"
+#include "core/ui/IconSource.h"
 #include "game/arena/UnitStats.h"
 
 namespace archipel {
 
 // A kind of army unit.
-class UnitConfig : public ConfigOf<UnitConfig> {
+class UnitConfig : public ConfigOf<UnitConfig>, public IconSource {
 public:
     // Display name; also the analytics name.
     std::string title;
     // The stats of a newly trained unit.
     UnitStats stats;
+
+    // An item icon shows the unit's avatar (its name) without a frame.
+    std::string IconSprite() const override { return name; }
+    bool IconFramed() const override { return false; }
 
     template <class V>
     void Fields(V& v) {

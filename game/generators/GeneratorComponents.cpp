@@ -5,12 +5,10 @@
 #include "game/generators/BuildingParts.h"
 #include "game/generators/GeneratorSlot.h"
 #include "game/generators/Movement.h"
-#include "game/generators/TapComponent.h"
 #include "game/generators/TapController.h"
 #include "game/generators/UIClaimGenerator.h"
+#include "game/generators/UIOfflineIncomePopup.h"
 #include "game/generators/WorkerController.h"
-#include "game/levels/LevelSlotPriceComponent.h"
-#include "game/levels/UIBuildingSelectionPopup.h"
 
 namespace archipel {
 
@@ -24,16 +22,13 @@ void RegisterGeneratorComponents(engine::ComponentFactory& factory) {
     factory.Register<RoadComponent>();
     factory.Register<WorkerController>();
     factory.Register<WorkerNavigation>();
-    factory.Register<TapComponent>();
-    factory.Register<InputHoldComponent>();
     factory.Register<TapController>();
     factory.Register<UIHoldProgressWidget>();
     factory.Register<TouchAnimation>();
     factory.Register<PortComponent>();
     factory.Register<Agent>();
     factory.Register<Movement>();
-    factory.Register<LevelSlotPriceComponent>();
-    factory.Register<UIBuildingSelectionPopup>();
+    factory.Register<UIOfflineIncomePopup>();
 }
 
 }  // namespace archipel

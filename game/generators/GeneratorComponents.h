@@ -6,7 +6,7 @@ class ComponentFactory;
 
 namespace archipel {
 
-// The production objects of the island scenes and templates.
+// The production objects of the island scenes and templates, and the offline-income window.
 void RegisterGeneratorComponents(engine::ComponentFactory& factory);
 
 }  // namespace archipel

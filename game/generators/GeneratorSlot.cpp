@@ -20,6 +20,7 @@
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraShake.h"
 #include "game/generators/BuildingParts.h"
+#include "game/generators/BuildingPlot.h"
 #include "game/generators/Generator.h"
 #include "game/generators/GeneratorComponent.h"
 #include "game/generators/GeneratorConfig.h"
@@ -27,7 +28,6 @@
 #include "game/generators/GeneratorsManager.h"
 #include "game/generators/UIClaimGenerator.h"
 #include "game/generators/WorkerController.h"
-#include "game/levels/LevelSlotComponent.h"
 
 namespace archipel {
 
@@ -76,7 +76,7 @@ bool GeneratorSlot::IsMine(const Generator& generator) const {
     return dataID_ != 0 && generator.ID() == dataID_;
 }
 
-LevelSlotComponent* GeneratorSlot::LevelSlot() const {
+MonoBase* GeneratorSlot::LevelSlot() const {
     return levelSlot.Get();
 }
 
@@ -123,7 +123,7 @@ void GeneratorSlot::OnBuildingBuild(Generator& data, const GeneratorConfig& conf
     generatorComponent->Initialize(data, config, *this);
 
     for (auto* parent = gameObject().Parent(); parent; parent = parent->Parent())
-        if (auto* plot = parent->GetComponent<LevelSlotComponent>()) {
+        if (auto* plot = dynamic_cast<MonoBase*>(parent->GetComponent<BuildingPlot>())) {
             levelSlot = plot;
             break;
         }
@@ -170,7 +170,7 @@ void GeneratorSlot::OnDisable() {
 }
 
 engine::Vec3 GeneratorSlot::DoorPosition() const {
-    if (auto* plot = levelSlot.Get()) return plot->Doors();
+    if (auto* plot = dynamic_cast<const BuildingPlot*>(levelSlot.Get())) return plot->Doors();
     return transform().Position();
 }
 

@@ -16,7 +16,6 @@ class BuildingElement;
 class Generator;
 class GeneratorComponent;
 class GeneratorConfig;
-class LevelSlotComponent;
 class UIClaimGenerator;
 
 // A placed building in the world: created from its kind's template under its plot, it owns the
@@ -39,7 +38,8 @@ public:
     Generator* GetGenerator() const;
     const GeneratorConfig* Config() const { return config_; }
     uint64_t DataID() const { return dataID_; }
-    LevelSlotComponent* LevelSlot() const;
+    // The plot component the building stands on (the nearest parent that is a BuildingPlot).
+    MonoBase* LevelSlot() const;
     UIClaimGenerator* Badge() const;
 
     engine::Vec3 DoorPosition() const;
@@ -78,7 +78,7 @@ private:
     const GeneratorConfig* config_ = nullptr;
     uint64_t dataID_ = 0;
     std::unique_ptr<GeneratorComponent> generatorComponent;
-    engine::Ref<LevelSlotComponent> levelSlot;
+    engine::Ref<MonoBase> levelSlot;
     std::vector<BuildingElement*> elements_;
     std::vector<BuildingClaimAnimation*> claimAnimations_;
     int32_t lastElementIndex_ = -1;

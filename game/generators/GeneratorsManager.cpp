@@ -16,9 +16,7 @@
 #include "core/timers/Epoch.h"
 #include "core/ui/UINotEnoughPopup.h"
 #include "game/generators/GeneratorsMainConfig.h"
-#include "game/levels/LevelManager.h"
-#include "game/levels/LevelSlotData.h"
-#include "game/levels/LevelTemplate.h"
+#include "game/generators/IslandSlots.h"
 #include "game/rewards/AnalConsts.h"
 
 namespace archipel {
@@ -51,17 +49,8 @@ void GeneratorsManager::Initialize() {
     DataHolder::Initialize();
 }
 
-uint64_t GeneratorsManager::CurrentMapID() {
-    if (!App::Player) return 0;
-    const LevelTemplate* current = App::Player->levels.CurrentLevelTemplate();
-    return current ? current->id : 0;
-}
-
-LevelSlotData* GeneratorsManager::FindSlotData(uint64_t mapID, int32_t slotIndex) {
-    if (!App::Player || mapID == 0) return nullptr;
-    for (auto& slot : App::Player->levels.levelSlotDatas)
-        if (slot.mapID == mapID && slot.slotIndex == slotIndex) return &slot;
-    return nullptr;
+uint64_t GeneratorsManager::CurrentMapID() const {
+    return islands ? islands->LoadedIsland() : 0;
 }
 
 uint64_t GeneratorsManager::ExpCurrencyID() {
@@ -84,12 +73,11 @@ ActionResult GeneratorsManager::Buy(uint64_t generaTplID, int32_t slotIndex, boo
     if (!App::Player) return refuse("there is no player");
     Player& player = *App::Player;
     const uint64_t mapID = CurrentMapID();
-    LevelSlotData* slot = player.levels.GetLevelSlotData(slotIndex);
-    if (mapID == 0 || !slot || !slot->isBought)
+    if (mapID == 0 || !islands->SlotBought(mapID, slotIndex))
         return refuse("slot " + std::to_string(slotIndex) + " is not bought on the current island");
-    if (slot->IsBuildingAssigned())
+    if (const uint64_t standing = islands->SlotBuilding(mapID, slotIndex); standing != 0)
         return refuse("slot " + std::to_string(slotIndex) + " already holds building " +
-                      std::to_string(slot->buildingDataID));
+                      std::to_string(standing));
 
     if (pay) {
         // Counted before the new record exists.
@@ -121,10 +109,7 @@ ActionResult GeneratorsManager::Buy(uint64_t generaTplID, int32_t slotIndex, boo
         }
     }
     // Looked up again: listeners of the unit events may have changed the slot list.
-    if (LevelSlotData* target = FindSlotData(mapID, slotIndex)) {
-        target->buildingDataID = dataID;
-        target->buildingTemplateID = generaTplID;
-    }
+    islands->SetSlotBuilding(mapID, slotIndex, dataID, generaTplID);
     MarkAsSeen(generaTplID);
 
     // The experience particles that fly to the top bar are presentation; the experience is
@@ -139,7 +124,7 @@ ActionResult GeneratorsManager::Buy(uint64_t generaTplID, int32_t slotIndex, boo
 
     Events::OnGeneratorChanged.Raise(generator);
     Events::OnGeneratorBought.Raise(generator);
-    AnalConsts::GeneratorPurchased(config->title);
+    AnalConsts::GeneratorPurchased(config->title, mapID);
     AudioManager::PlayWrapperSFX(&AudioWrapper::buildingBuild);
     return ActionResult::Done();
 }
@@ -159,11 +144,8 @@ void GeneratorsManager::Sell(uint64_t generatorDataID) {
         App::Player->units.RemoveAll(unitIDs);
     }
     // The building's own island, which need not be the one loaded now.
-    if (LevelSlotData* slot = FindSlotData(generator.mapID, generator.levelSlotIndex);
-        slot && slot->buildingDataID == generatorDataID) {
-        slot->buildingDataID = 0;
-        slot->buildingTemplateID = 0;
-    }
+    if (islands && islands->SlotBuilding(generator.mapID, generator.levelSlotIndex) == generatorDataID)
+        islands->SetSlotBuilding(generator.mapID, generator.levelSlotIndex, 0, 0);
     Events::OnGeneratorSold.Raise(generator);
     Remove(generatorDataID);
 }

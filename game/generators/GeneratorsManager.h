@@ -14,7 +14,7 @@ namespace archipel {
 class GeneratorComponent;
 class GeneratorSlot;
 class GeneratorsMainConfig;
-class LevelSlotData;
+class IslandSlots;
 class PortComponent;
 class StackComponent;
 
@@ -36,6 +36,8 @@ public:
     // and clears its entry when destroyed.
     StackComponent* stack = nullptr;
     PortComponent* port = nullptr;
+    // The slot records of the islands, which the buildings stand in; set by the player record.
+    IslandSlots* islands = nullptr;
 
     GeneratorsManager() { useOneInstancePerConfig = false; }
 
@@ -86,9 +88,7 @@ public:
 
 private:
     // Template id of the island now loaded; 0 when none is.
-    static uint64_t CurrentMapID();
-    // The building-slot record of `slotIndex` on island `mapID`.
-    static LevelSlotData* FindSlotData(uint64_t mapID, int32_t slotIndex);
+    uint64_t CurrentMapID() const;
     static uint64_t ExpCurrencyID();
 
     // Registration order of the production objects and the building objects.

@@ -15,7 +15,7 @@
 #include "engine/TweenEngine.h"
 #include "game/camera/CameraView.h"
 #include "game/generators/GeneratorsManager.h"
-#include "game/generators/TapComponent.h"
+#include "core/ui/TapComponent.h"
 #include "game/generators/WorkerController.h"
 
 namespace archipel {

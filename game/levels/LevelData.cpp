@@ -1,6 +1,6 @@
 #include "game/levels/LevelData.h"
 
-#include "game/levels/LevelTemplate.h"
+#include "core/configs/LevelTemplate.h"
 
 namespace archipel {
 

@@ -11,6 +11,7 @@
 #include "core/app/Log.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioWrapper.h"
+#include "core/configs/LevelTemplate.h"
 #include "core/configs/LevelsConfig.h"
 #include "core/configs/MasterConfig.h"
 #include "core/save/Player.h"
@@ -19,7 +20,6 @@
 #include "engine/Engine.h"
 #include "game/camera/CameraController.h"
 #include "game/levels/LevelSlotComponent.h"
-#include "game/levels/LevelTemplate.h"
 #include "game/rewards/AnalConsts.h"
 
 namespace archipel {
@@ -95,6 +95,34 @@ LevelData* LevelManager::CurrentLevelData() {
     return currentTemplate_ ? GetLevelData(currentLevelId_) : nullptr;
 }
 
+const LevelSlotData* LevelManager::FindSlot(uint64_t mapID, int32_t slotIndex) const {
+    if (mapID == 0) return nullptr;
+    for (const auto& slot : levelSlotDatas)
+        if (slot.mapID == mapID && slot.slotIndex == slotIndex) return &slot;
+    return nullptr;
+}
+
+uint64_t LevelManager::LoadedIsland() const {
+    return currentTemplate_ ? currentTemplate_->id : 0;
+}
+
+bool LevelManager::SlotBought(uint64_t mapID, int32_t slotIndex) const {
+    const LevelSlotData* slot = FindSlot(mapID, slotIndex);
+    return slot && slot->isBought;
+}
+
+uint64_t LevelManager::SlotBuilding(uint64_t mapID, int32_t slotIndex) const {
+    const LevelSlotData* slot = FindSlot(mapID, slotIndex);
+    return slot ? slot->buildingDataID : 0;
+}
+
+void LevelManager::SetSlotBuilding(uint64_t mapID, int32_t slotIndex, uint64_t dataID, uint64_t templateID) {
+    if (auto* slot = const_cast<LevelSlotData*>(FindSlot(mapID, slotIndex))) {
+        slot->buildingDataID = dataID;
+        slot->buildingTemplateID = templateID;
+    }
+}
+
 Price LevelManager::GetSlotPrice() const {
     if (!currentTemplate_) return Price();
     for (const auto& d : levelDatas)
@@ -136,7 +164,7 @@ ActionResult LevelManager::BuyLevelSlot(int32_t slotIndex, bool pay) {
     slot.mapID = currentLevelId_;
     levelSlotDatas.push_back(slot);
     if (auto* data = CurrentLevelData()) ++data->slotBoughtCount;
-    AnalConsts::LevelSlotBought(slotIndex);
+    AnalConsts::LevelSlotBought(slotIndex, currentTemplate_->id);
     Events::OnLevelSlotBought.Raise(slotIndex);
     return ActionResult::Done();
 }

@@ -8,6 +8,7 @@
 #include "core/common/ActionResult.h"
 #include "core/items/Price.h"
 #include "engine/Routine.h"
+#include "game/generators/IslandSlots.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelSlotData.h"
 
@@ -18,8 +19,8 @@ class LevelTemplate;
 class LevelSlotComponent;
 
 // The islands the player has unlocked, the building slots bought on them, and the one island
-// scene that is loaded at a time.
-class LevelManager {
+// scene that is loaded at a time. The buildings are placed in the slots through IslandSlots.
+class LevelManager : public IslandSlots {
 public:
     // Template id of the island loaded last.
     uint64_t lastPlayedLevelTplID = 0;
@@ -60,6 +61,11 @@ public:
     // Template id of the island loaded now (0 while none is).
     uint64_t CurrentLevelId() const { return currentLevelId_; }
     LevelData* CurrentLevelData();
+
+    uint64_t LoadedIsland() const override;
+    bool SlotBought(uint64_t mapID, int32_t slotIndex) const override;
+    uint64_t SlotBuilding(uint64_t mapID, int32_t slotIndex) const override;
+    void SetSlotBuilding(uint64_t mapID, int32_t slotIndex, uint64_t dataID, uint64_t templateID) override;
     const std::string& LoadedScene() const { return loadedScene_; }
     // The island's intro runs: the game opens up when it ends.
     bool IntroPlaying() const { return introPlaying_; }
@@ -82,6 +88,8 @@ public:
 private:
     // The island's starting slots become bought the first time it loads.
     void GrantStartingSlots();
+    // The first record of slot `slotIndex` on island `mapID`; none for island 0.
+    const LevelSlotData* FindSlot(uint64_t mapID, int32_t slotIndex) const;
 
     const LevelsConfig* levelsConfig_ = nullptr;
     const LevelTemplate* currentTemplate_ = nullptr;

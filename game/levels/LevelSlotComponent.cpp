@@ -18,7 +18,7 @@
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraShake.h"
 #include "game/generators/GeneratorSlot.h"
-#include "game/generators/TapComponent.h"
+#include "core/ui/TapComponent.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotPriceComponent.h"
 #include "game/levels/UIBuildingSelectionPopup.h"

@@ -9,6 +9,7 @@
 #include "core/app/MonoBase.h"
 #include "core/configs/BiomesConfig.h"
 #include "engine/Math.h"
+#include "game/generators/BuildingPlot.h"
 
 namespace archipel {
 
@@ -21,7 +22,7 @@ class LevelTemplate;
 // One building plot of an island scene. Its slot index is its place among its siblings; the
 // saved slot record of the current island with that index says whether it is bought and which
 // building stands on it. The authored parts are child objects named by path.
-class LevelSlotComponent : public engine::ComponentOf<LevelSlotComponent, MonoBase> {
+class LevelSlotComponent : public engine::ComponentOf<LevelSlotComponent, MonoBase>, public BuildingPlot {
 public:
     ::archipel::Biome biome = ::archipel::Biome::Grass;
     // The land that must be unlocked first (0: none).
@@ -66,7 +67,7 @@ public:
     bool IsAvailable() const;
     Generator* GetGenerator() const;
     GeneratorSlot* GetGeneratorSlot() const;
-    engine::Vec3 Doors() const;
+    engine::Vec3 Doors() const override;
     engine::GameObject* ViewParent() const;
     LevelSlotData* SlotData() const;
 

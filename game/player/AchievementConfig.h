@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/configs/AchievementType.h"
 #include "core/configs/ScriptableConfig.h"
 
 namespace archipel {
@@ -11,15 +12,7 @@ namespace archipel {
 class AchievementConfig : public ConfigOf<AchievementConfig> {
 public:
     // The kind of deed counted.
-    enum class Type : int32_t {
-        AnimalsFound = 0,
-        ChestsFound = 1,
-        MonsterKilled = 2,
-        InvestmentsMade = 3,
-        ExpeditionsCompleted = 4,
-        ResearchDone = 5,
-        GeneratorUpgraded = 6,
-    };
+    using Type = AchievementType;
 
     // Shown untranslated.
     std::string title;

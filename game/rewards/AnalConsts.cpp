@@ -6,19 +6,42 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/app/Analytics.h"
 #include "core/app/App.h"
 #include "core/common/NumberUtils.h"
 #include "core/common/StringExtensions.h"
+#include "core/configs/LevelsConfig.h"
+#include "core/configs/MasterConfig.h"
 #include "core/save/Player.h"
 #include "core/timers/Epoch.h"
 #include "engine/Engine.h"
-#include "game/levels/LevelManager.h"
-#include "game/levels/LevelTemplate.h"
-#include "game/rewards/Analytics.h"
 
 namespace archipel {
 
 namespace {
+// The islands are looked up in the content rather than asked of their manager: the features that
+// report island events sit above the analytics and hand in the island they are on.
+const LevelsConfig* Levels() {
+    const auto* registry = MasterConfig::Current();
+    return registry ? registry->Get<LevelsConfig>() : nullptr;
+}
+
+const LevelTemplate* FindMap(uint64_t mapID) {
+    if (const auto* levels = Levels())
+        for (const auto& level : levels->levelTemplates)
+            if (level.id == mapID) return &level;
+    return nullptr;
+}
+
+int32_t MapIndex(uint64_t mapID) {
+    if (const auto* levels = Levels()) {
+        const auto& list = levels->levelTemplates;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].id == mapID) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
 nlohmann::ordered_json MapParameters(uint64_t mapID) {
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
     p[AnalConsts::PARAM_PLAYTIME_DAYS] = AnalConsts::PlayTimeDays();
@@ -26,8 +49,8 @@ nlohmann::ordered_json MapParameters(uint64_t mapID) {
     int32_t index = -1;
     std::string title;
     if (App::Player) {
-        index = App::Player->levels.GetLevelTemplateIndex(mapID);
-        if (auto* level = App::Player->levels.GetLevelTemplate(mapID)) title = level->Title;
+        index = MapIndex(mapID);
+        if (auto* level = FindMap(mapID)) title = level->Title;
     }
     p[AnalConsts::PARAM_MAP_INDEX] = std::to_string(index);
     p[AnalConsts::PARAM_MAP_NAME] = StringExtensions::Sanitaze(title);
@@ -48,11 +71,9 @@ void AnalConsts::MapUnlocked(uint64_t mapID) {
     Analytics::Log(MAP_UNLOCKED, MapParameters(mapID));
 }
 
-void AnalConsts::LevelSlotBought(int32_t index) {
-    if (!App::Player) return;
-    auto* current = App::Player->levels.CurrentLevelTemplate();
-    if (!current) return;
-    auto p = MapParameters(current->id);
+void AnalConsts::LevelSlotBought(int32_t index, uint64_t mapID) {
+    if (!App::Player || !FindMap(mapID)) return;
+    auto p = MapParameters(mapID);
     p[PARAM_LEVEL_SLOT_INDEX] = std::to_string(index);
     Analytics::Log(LEVEL_SLOT_BOUGHT, p);
 }
@@ -65,12 +86,12 @@ void AnalConsts::StackUpgraded(int32_t level) {
     Analytics::Log(STACK_UPGRADED, p);
 }
 
-void AnalConsts::GeneratorPurchased(const std::string& name) {
+void AnalConsts::GeneratorPurchased(const std::string& name, uint64_t mapID) {
     if (!App::Player) return;
-    auto* current = App::Player->levels.CurrentLevelTemplate();
-    if (!current) return;
+    const LevelTemplate* map = FindMap(mapID);
+    if (!map) return;
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
-    p[PARAM_MAP_NAME] = StringExtensions::Sanitaze(current->Title);
+    p[PARAM_MAP_NAME] = StringExtensions::Sanitaze(map->Title);
     p[PARAM_PLAYER_LEVEL] = PlayerLevel();
     p[PARAM_NAME] = StringExtensions::Sanitaze(name);
     Analytics::Log(GENERATOR_PURCHASED, p);

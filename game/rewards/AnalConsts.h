@@ -21,11 +21,13 @@ public:
     static constexpr const char* PARAM_PLAYTIME_DAYS = "playtime_days";
 
     static void MapUnlocked(uint64_t mapID);
-    static void LevelSlotBought(int32_t index);
+    // Slot `index` of island `mapID` (the one loaded now) was bought.
+    static void LevelSlotBought(int32_t index, uint64_t mapID);
     // The storage was upgraded to `level`.
     static void StackUpgraded(int32_t level);
-    // A building of the kind titled `name` was bought; nothing is sent while no island is current.
-    static void GeneratorPurchased(const std::string& name);
+    // A building of the kind titled `name` was bought on island `mapID`; nothing is sent for an
+    // island the content does not know (none is loaded).
+    static void GeneratorPurchased(const std::string& name, uint64_t mapID);
     // "Timer" with the minutes since the application started, rounded and clamped to 1..60.
     static void LogTimeInMinutes();
 

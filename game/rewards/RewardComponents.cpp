@@ -1,7 +1,6 @@
 #include "game/rewards/RewardComponents.h"
 
 #include "engine/ComponentFactory.h"
-#include "game/rewards/ActionFeedback.h"
 #include "game/rewards/ParticleToTarget.h"
 #include "game/rewards/UIRewardPopup.h"
 
@@ -10,7 +9,6 @@ namespace archipel {
 void RegisterRewardComponents(engine::ComponentFactory& factory) {
     factory.Register<UIRewardPopup>();
     factory.Register<ParticleToTarget>();
-    factory.Register<ActionFeedback>();
 }
 
 }  // namespace archipel

@@ -19,13 +19,12 @@
 #include "core/save/Player.h"
 #include "core/ui/UIFields.h"
 #include "core/ui/UINotEnoughPopup.h"
-#include "core/ui/WindowManager.h"
+#include "core/ui/UIWorldSpaceIcon.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/TweenEngine.h"
 #include "game/camera/CameraController.h"
-#include "game/generators/TapComponent.h"
-#include "game/generators/UIWorldSpaceIcon.h"
+#include "core/ui/TapComponent.h"
 #include "game/stack/StackData.h"
 
 namespace archipel {
@@ -86,7 +85,7 @@ void StackComponent::Awake() {
 
     if (App::Player) {
         App::Player->generators.stack = this;
-        stackData = App::Player->inventory.stackData.get();
+        stackData = StackData::Of(App::Player->inventory);
     } else {
         Log::Wrn("StackComponent: there is no player to register the storage with");
     }
@@ -114,7 +113,7 @@ void StackComponent::OnDisable() {
 
 StackData* StackComponent::Data() {
     // The record belongs to the current player; a new player (a restart) brings a new one.
-    if (App::Player) stackData = App::Player->inventory.stackData.get();
+    if (App::Player) stackData = StackData::Of(App::Player->inventory);
     return App::Player ? stackData : nullptr;
 }
 

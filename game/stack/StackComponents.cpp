@@ -1,8 +1,6 @@
 #include "game/stack/StackComponents.h"
 
 #include "engine/ComponentFactory.h"
-#include "game/generators/UIOfflineIncomePopup.h"
-#include "game/generators/UIWorldSpaceIcon.h"
 #include "game/stack/StackComponent.h"
 #include "game/stack/StackIndicator.h"
 #include "game/stack/UISellResourceWidget.h"
@@ -21,8 +19,6 @@ void RegisterStackComponents(engine::ComponentFactory& factory) {
     factory.Register<UISellResourceWidget>();
     factory.Register<WorldStackFullIndicator>();
     factory.Register<StackIndicator>();
-    factory.Register<UIWorldSpaceIcon>();
-    factory.Register<UIOfflineIncomePopup>();
 }
 
 }  // namespace archipel

@@ -14,30 +14,20 @@
 #include "core/items/ItemConfig.h"
 #include "core/items/ItemDatabase.h"
 #include "core/items/ItemIconsConfig.h"
+#include "core/items/StackConfig.h"
 #include "core/save/Player.h"
 #include "core/ui/UINotEnoughPopup.h"
 #include "engine/Engine.h"
 #include "game/rewards/AnalConsts.h"
-#include "game/stack/StackConfig.h"
 
 namespace archipel {
 
-double StackData::ItemsCount(const Inventory& inventory) {
-    double count = 0.0;
-    for (const auto& [id, item] : inventory.items) {
-        // Entries of kinds no longer in the content take no room.
-        const ItemConfig* config = item.FindConfig();
-        if (config && config->isAddedToStack) count += item.amount;
-    }
-    return count;
+void StackData::Install() {
+    StackRecord::create = [] { return std::make_unique<StackData>(); };
 }
 
-float StackData::Progress(const Inventory& inventory) const {
-    return static_cast<float>(ItemsCount(inventory)) / static_cast<float>(capacity);
-}
-
-bool StackData::IsFull(const Inventory& inventory) const {
-    return ItemsCount(inventory) >= capacity;
+StackData* StackData::Of(Inventory& inventory) {
+    return dynamic_cast<StackData*>(inventory.stackData.get());
 }
 
 const StackConfig* StackData::Config() const {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/common/Fields.h"
 #include "core/items/Price.h"
+#include "core/items/StackRecord.h"
 
 namespace archipel {
 
@@ -11,18 +11,14 @@ class Inventory;
 class StackConfig;
 
 // The storage record, saved inside the inventory. The stored goods themselves are ordinary
-// inventory entries whose kind is added to the stack; this record only holds the capacity.
-class StackData {
+// inventory entries whose kind is added to the stack; this record only holds the capacity (its
+// saved fields and the fill values are the inventory's StackRecord).
+class StackData : public StackRecord {
 public:
-    int32_t level = 0;
-    double capacity = 10.0;
-
-    // Sum of the amounts of every entry of `inventory` whose kind occupies the stack (all such
-    // kinds share one capacity).
-    static double ItemsCount(const Inventory& inventory);
-    // ItemsCount / capacity, in single precision as the widgets show it.
-    float Progress(const Inventory& inventory) const;
-    bool IsFull(const Inventory& inventory) const;
+    // Makes the inventory keep records of this kind.
+    static void Install();
+    // The inventory's storage record; nullptr before the inventory is initialised.
+    static StackData* Of(Inventory& inventory);
 
     // The storage configuration of the running content, looked up on every call (not saved).
     const StackConfig* Config() const;
@@ -40,12 +36,6 @@ public:
     static double SellValue(uint64_t itemID, double amount);
     // The soft currency of the running game: the scene manager's, else the icons configuration's.
     static uint64_t SoftCurrencyID();
-
-    template <class V>
-    void Fields(V& v) {
-        v("level", level);
-        v("capacity", capacity);
-    }
 };
 
 }  // namespace archipel

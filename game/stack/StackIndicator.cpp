@@ -33,7 +33,7 @@ void StackIndicator::OnDisable() {
 }
 
 void StackIndicator::Refresh() {
-    StackData* data = App::Player ? App::Player->inventory.stackData.get() : nullptr;
+    StackData* data = App::Player ? StackData::Of(App::Player->inventory) : nullptr;
     exclamationShown = data && data->IsFull(App::Player->inventory);
     // The mark and the badge show and hide together.
     if (auto* mark = exclemationMark.Get()) mark->SetActive(exclamationShown);

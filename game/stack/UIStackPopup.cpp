@@ -22,7 +22,7 @@
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "engine/TweenEngine.h"
-#include "game/stack/StackConfig.h"
+#include "core/items/StackConfig.h"
 #include "game/stack/StackData.h"
 
 namespace archipel {
@@ -186,7 +186,7 @@ WindowDisplay UIStackPopup::Display() const {
     display.title = Lang::GetText("Storage");
     display.closable = FindButton("Close") != nullptr;
     const uint64_t coins = StackData::SoftCurrencyID();
-    const StackData* stack = App::Player ? App::Player->inventory.stackData.get() : nullptr;
+    const StackData* stack = App::Player ? StackData::Of(App::Player->inventory) : nullptr;
 
     if (stack) {
         const double stored = StackData::ItemsCount(App::Player->inventory);

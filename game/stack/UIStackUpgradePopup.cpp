@@ -8,16 +8,16 @@
 #include "core/app/Events.h"
 #include "core/common/NumberUtils.h"
 #include "core/items/Inventory.h"
+#include "core/items/StackConfig.h"
 #include "core/language/Lang.h"
 #include "core/save/Player.h"
-#include "game/stack/StackConfig.h"
 #include "game/stack/StackData.h"
 
 namespace archipel {
 
 namespace {
 StackData* PlayerStack() {
-    return App::Player ? App::Player->inventory.stackData.get() : nullptr;
+    return App::Player ? StackData::Of(App::Player->inventory) : nullptr;
 }
 }  // namespace
 

@@ -55,7 +55,7 @@ uint32_t UIStorageWidget::LerpColor(uint32_t from, uint32_t to, float t) {
 }
 
 void UIStorageWidget::Refresh() {
-    StackData* data = App::Player ? App::Player->inventory.stackData.get() : nullptr;
+    StackData* data = App::Player ? StackData::Of(App::Player->inventory) : nullptr;
     if (!data) return;
     const auto& inventory = App::Player->inventory;
     const float progress = data->Progress(inventory);

@@ -8,7 +8,7 @@
 #include "core/items/Inventory.h"
 #include "core/save/Player.h"
 #include "core/ui/UIFields.h"
-#include "game/generators/UIWorldSpaceIcon.h"
+#include "core/ui/UIWorldSpaceIcon.h"
 #include "game/stack/StackData.h"
 
 namespace archipel {
@@ -38,7 +38,7 @@ void WorldStackFullIndicator::OnDisable() {
 }
 
 void WorldStackFullIndicator::Refresh() {
-    StackData* data = App::Player ? App::Player->inventory.stackData.get() : nullptr;
+    StackData* data = App::Player ? StackData::Of(App::Player->inventory) : nullptr;
     auto* marker = icon.Get();
     if (!data || !marker) return;
     marker->Set(data->IsFull(App::Player->inventory));

@@ -21,21 +21,21 @@
 #include "game/generators/GeneratorConfig.h"
 #include "game/generators/GeneratorSlot.h"
 #include "game/generators/GeneratorsManager.h"
-#include "game/generators/TapComponent.h"
+#include "core/ui/TapComponent.h"
 #include "game/generators/TapController.h"
 #include "game/generators/UIClaimGenerator.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotComponent.h"
 #include "game/stack/StackComponent.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/ContentIds.h"
 
 namespace archipel::frontend {
 namespace {
 
 using testing::TestGame;
 
-constexpr uint64_t kCoins = 100001;
-constexpr uint64_t kWood = 110001;
+using namespace content_ids;
 
 TEST(WorldPicture, ShowsEveryLookOfTheIslandInOrder) {
     TestGame game;

@@ -7,6 +7,7 @@
 #include "core/configs/PlayerConfig.h"
 #include "engine/Engine.h"
 #include "game/GameKinds.h"
+#include "game/player/AchievementConfig.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel {

@@ -12,6 +12,7 @@
 #include "core/app/Event.h"
 #include "core/app/LoadingPanel.h"
 #include "core/configs/ConfigResolver.h"
+#include "core/configs/LevelTemplate.h"
 #include "core/configs/MasterConfig.h"
 #include "core/items/Inventory.h"
 #include "core/items/ItemConfig.h"
@@ -28,7 +29,6 @@
 #include "engine/Log.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotComponent.h"
-#include "game/levels/LevelTemplate.h"
 
 namespace archipel {
 

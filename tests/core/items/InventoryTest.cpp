@@ -242,7 +242,7 @@ TEST_F(InventoryTest, SpendingAListSkipsWhatCannotBePaid) {
 TEST_F(InventoryTest, AStackWithOneUnitOfRoomAcceptsTheWholeAddition) {
     inventory.AddItem(kWood, 9);
     EXPECT_TRUE(inventory.AddItem(kStone, 5));
-    EXPECT_EQ(StackData::ItemsCount(inventory), 14);
+    EXPECT_EQ(StackRecord::ItemsCount(inventory), 14);
     EXPECT_TRUE(inventory.stackData->IsFull(inventory));
     EXPECT_FLOAT_EQ(inventory.stackData->Progress(inventory), 1.4f);
 }
@@ -261,7 +261,7 @@ TEST_F(InventoryTest, AFullStackRefusesStackItemsAndChangesNothing) {
     EXPECT_TRUE(inventory.AddItem(kCoins, 1));  // other items are not limited
     inventory.RemoveItem(kStone, 1);
     EXPECT_TRUE(inventory.AddItem(kFish, 3));
-    EXPECT_EQ(StackData::ItemsCount(inventory), 12);
+    EXPECT_EQ(StackRecord::ItemsCount(inventory), 12);
 }
 
 TEST_F(InventoryTest, StackGoodsAreListedInIdOrder) {
@@ -355,7 +355,7 @@ TEST_F(InventoryTest, AnEntryOfAKindNoLongerInTheContentThrowsWithoutChange) {
     EXPECT_EQ(Saved(), before);
     EXPECT_TRUE(events.empty());
     // It takes no room in the stack and is not listed with it.
-    EXPECT_EQ(StackData::ItemsCount(inventory), 0);
+    EXPECT_EQ(StackRecord::ItemsCount(inventory), 0);
     EXPECT_TRUE(inventory.GetItemsFromStack().empty());
 }
 
@@ -380,7 +380,7 @@ class InventorySavedCapacity : public ItemsFixture, public ::testing::WithParamI
 
 TEST_P(InventorySavedCapacity, IsRaisedToTheStartingCapacityButNeverLowered) {
     stackConfig->startingCapacity = 20;
-    inventory.stackData = std::make_unique<StackData>();
+    inventory.stackData = std::make_unique<StackRecord>();
     inventory.stackData->capacity = GetParam().saved;
     inventory.stackData->level = 3;
     inventory.Initialize();

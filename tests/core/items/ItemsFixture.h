@@ -18,9 +18,9 @@
 #include "core/items/ItemConfig.h"
 #include "core/items/ItemDatabase.h"
 #include "core/items/ItemIconsConfig.h"
+#include "core/items/StackConfig.h"
 #include "core/timers/TimersManager.h"
 #include "engine/Engine.h"
-#include "game/stack/StackConfig.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel {

@@ -5,9 +5,9 @@
 #include "core/items/Inventory.h"
 #include "core/items/ItemDatabase.h"
 #include "core/items/ItemReward.h"
+#include "core/items/StackConfig.h"
 #include "core/save/Player.h"
 #include "core/timers/Epoch.h"
-#include "game/stack/StackConfig.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel {

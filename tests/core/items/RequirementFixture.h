@@ -14,7 +14,9 @@
 #include "core/save/Player.h"
 #include "engine/Log.h"
 #include "game/researches/ResearchConfig.h"
+#include "game/researches/ResearchKinds.h"
 #include "game/tutorial/TutorialConfig.h"
+#include "game/tutorial/TutorialKinds.h"
 #include "tests/core/items/ItemsFixture.h"
 
 namespace archipel::items_test {
@@ -30,6 +32,8 @@ class RequirementFixture : public ItemsFixture {
 protected:
     RequirementFixture() {
         RegisterRequirementKinds();
+        RegisterTutorialKinds();
+        RegisterResearchKinds();
         Add(MakeTutorial(kTutorial, "tutorial", true));
         Add(MakeTutorial(kDisabledTutorial, "tutorial_off", false));
         Add(MakeResearch(kResearch, "research", {10, 20}));

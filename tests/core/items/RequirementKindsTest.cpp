@@ -6,10 +6,10 @@
 
 #include "core/items/ItemRequirement.h"
 #include "core/items/NullRequirement.h"
-#include "core/items/ResearchRequirement.h"
-#include "core/items/TutorialCompletedRequirement.h"
-#include "core/items/TutorialStepRequirement.h"
 #include "core/items/WindowRequirement.h"
+#include "game/researches/ResearchRequirement.h"
+#include "game/tutorial/TutorialCompletedRequirement.h"
+#include "game/tutorial/TutorialStepRequirement.h"
 #include "tests/core/items/RequirementFixture.h"
 
 namespace archipel::items_test {

@@ -18,6 +18,7 @@
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/ContentIds.h"
 
 namespace archipel {
 namespace {
@@ -25,8 +26,7 @@ namespace {
 using testing::TempFolder;
 using testing::TestGame;
 
-constexpr uint64_t kCoins = 100001;
-constexpr uint64_t kGems = 100002;
+using namespace content_ids;
 
 nlohmann::json ReadSave(const std::filesystem::path& folder) {
     auto text = engine::ReadFile(folder / "sv2.data");

@@ -12,6 +12,8 @@
 #include "core/ui/UIIcon.h"
 #include "core/ui/UIItemAmountList.h"
 #include "core/ui/UIPrice.h"
+#include "game/arena/UnitConfig.h"
+#include "game/expeditions/Ship.h"
 #include "tests/core/ui/WidgetFixture.h"
 
 namespace archipel {
@@ -121,6 +123,38 @@ TEST_F(UIIconTest, RewardIconShowsTheRewardAndCheckmarkReplacesTheLabel) {
     EXPECT_FALSE(icon.txtAmount.visible);
     icon.Set(static_cast<const Reward*>(nullptr));
     EXPECT_FALSE(icon.IsShown());
+}
+
+// Ships and units say what the icon shows of them: a ship in the plain frame, a unit without one;
+// either hides the label and stops the icon following the inventory.
+TEST_F(UIIconTest, ShipAndUnitIconsShowTheirOwnPicture) {
+    ShipConfig raft;
+    raft.name = "raft";
+    Ship ship;
+    ship.OverrideConfig(&raft);
+    UnitConfig spearman;
+    spearman.name = "spearman";
+    struct Case {
+        const char* what;
+        const IconSource& source;
+        std::string sprite;
+        bool framed;
+    };
+    for (const Case& c : {Case{"ship", ship, "raft", true}, Case{"unit", spearman, "spearman", false}}) {
+        UIIcon& icon = Icon(c.what);
+        icon.Set(Item(kCoins), 0, 0, true);
+        icon.Set(c.source);
+        EXPECT_TRUE(icon.IsShown()) << c.what;
+        EXPECT_EQ(icon.itemID, 0u) << c.what;
+        EXPECT_FALSE(icon.txtAmount.visible) << c.what;
+        EXPECT_EQ(icon.imgIcon.sprite, c.sprite) << c.what;
+        EXPECT_EQ(icon.imgBg.visible, c.framed) << c.what;
+        if (c.framed) {
+            EXPECT_EQ(icon.imgBg.sprite, "frame_common") << c.what;
+        }
+        Held().AddItem(kCoins, 10);
+        EXPECT_FALSE(icon.txtAmount.visible) << c.what << ": the coins no longer show";
+    }
 }
 
 TEST_F(UIIconTest, PriceLabelHasNoSpaceAfterTheSprite) {

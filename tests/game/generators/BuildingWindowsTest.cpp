@@ -24,12 +24,12 @@
 #include "game/generators/UIOfflineIncomePopup.h"
 #include "game/tutorial/TutorialData.h"
 #include "tests/game/generators/ProductionFixture.h"
+#include "tests/support/ContentIds.h"
 
 namespace archipel::testing {
 namespace {
 
-constexpr uint64_t kCoins = 100001;
-constexpr uint64_t kGems = 100002;
+using namespace content_ids;
 
 // The shipped game with a building placed and its window model in the scene, a rewarded
 // advertisement service that pays out at once (unless told otherwise) and no tutorial running.

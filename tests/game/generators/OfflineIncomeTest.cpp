@@ -23,12 +23,12 @@
 #include "game/stack/StackComponents.h"
 #include "game/stack/StackData.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/ContentIds.h"
 
 namespace archipel {
 namespace {
 
-constexpr uint64_t kCoins = 100001;
-constexpr uint64_t kWood = 110001;
+using namespace content_ids;
 
 // The shipped game on the home island, with the offline-income window on the gameplay canvas.
 class OfflineIncomeTest : public ::testing::Test {

@@ -9,7 +9,7 @@
 #include "core/timers/Epoch.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Physics.h"
-#include "game/generators/TapComponent.h"
+#include "core/ui/TapComponent.h"
 #include "game/generators/TapController.h"
 #include "game/levels/LevelSlotPriceComponent.h"
 #include "game/stack/StackComponent.h"
@@ -36,7 +36,7 @@ protected:
     }
     double Stored() { return player.inventory.GetAmount(producer->producedItem.id); }
     void FillStorage() {
-        const double room = player.inventory.stackData->capacity - StackData::ItemsCount(player.inventory);
+        const double room = player.inventory.stackData->capacity - StackRecord::ItemsCount(player.inventory);
         ASSERT_TRUE(player.inventory.AddItem(producer->producedItem.id, room));
     }
 };

@@ -12,11 +12,12 @@
 #include "game/levels/LevelSlotComponent.h"
 #include "game/levels/UIBuildingSelectionPopup.h"
 #include "tests/game/generators/ProductionFixture.h"
+#include "tests/support/ContentIds.h"
 
 namespace archipel::testing {
 namespace {
 
-constexpr uint64_t kCoins = 100001;
+using namespace content_ids;
 
 // The building list opened from a bought, empty plot of the home island, as a tap opens it.
 class BuildingList : public ProductionFixture {

@@ -2,13 +2,13 @@
 
 #include "core/app/App.h"
 #include "core/app/Events.h"
+#include "core/configs/LevelTemplate.h"
 #include "core/configs/LevelsConfig.h"
 #include "core/configs/MasterConfig.h"
 #include "core/items/Inventory.h"
 #include "core/save/Player.h"
 #include "engine/Routine.h"
 #include "game/levels/LevelManager.h"
-#include "game/levels/LevelTemplate.h"
 #include "tests/support/ContentIds.h"
 #include "tests/support/TestHost.h"
 
@@ -119,6 +119,31 @@ TEST_F(LevelsInGame, SlotIndicesOfTwoIslandsAreIndependent) {
     RunToEnd(levels().LoadLevel(kHome));
     EXPECT_TRUE(levels().IsSlotBought(0));
     EXPECT_EQ(levels().levelSlotDatas.size(), homeRecords + 1) << "starting slots are granted once";
+}
+
+// What the production sees of the slots (IslandSlots): the first record of an island's slot
+// answers; another island's record with the same index, an unbought one or island 0 does not.
+TEST(IslandSlotsOfTheLevels, AnswerForTheIslandAndSlotAsked) {
+    LevelManager levels;
+    levels.levelSlotDatas = {{kWorldMap, 2, true, 70, 7}, {kHome, 2, false, 0, 0}, {kHome, 3, true, 0, 0}};
+    const IslandSlots& slots = levels;
+    EXPECT_EQ(slots.LoadedIsland(), 0u) << "no island is loaded";
+    EXPECT_TRUE(slots.SlotBought(kWorldMap, 2));
+    EXPECT_FALSE(slots.SlotBought(kHome, 2)) << "not bought on this island";
+    EXPECT_FALSE(slots.SlotBought(kHome, 4)) << "no record";
+    EXPECT_EQ(slots.SlotBuilding(kWorldMap, 2), 70u);
+    EXPECT_EQ(slots.SlotBuilding(kHome, 2), 0u);
+
+    levels.SetSlotBuilding(kHome, 3, 90, 9);
+    EXPECT_EQ(levels.levelSlotDatas[2].buildingDataID, 90u);
+    EXPECT_EQ(levels.levelSlotDatas[2].buildingTemplateID, 9u);
+    EXPECT_EQ(levels.levelSlotDatas[0].buildingDataID, 70u) << "the other island keeps its building";
+    levels.SetSlotBuilding(kHome, 5, 91, 9);
+    levels.SetSlotBuilding(0, 2, 92, 9);
+    EXPECT_EQ(levels.levelSlotDatas.size(), 3u) << "no record is made for a slot without one";
+    levels.SetSlotBuilding(kWorldMap, 2, 0, 0);
+    EXPECT_FALSE(levels.levelSlotDatas[0].IsBuildingAssigned());
+    EXPECT_EQ(levels.levelSlotDatas[0].buildingTemplateID, 0u);
 }
 
 TEST_F(LevelsInGame, LoadingTheLevelAlreadyLoadedOnlyCallsBack) {

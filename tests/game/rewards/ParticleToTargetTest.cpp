@@ -12,13 +12,12 @@
 #include "engine/Engine.h"
 #include "game/rewards/ParticleToTarget.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/ContentIds.h"
 
 namespace archipel {
 namespace {
 
-constexpr uint64_t kCoins = 100001;
-constexpr uint64_t kGems = 100002;
-constexpr uint64_t kExp = 100003;
+using namespace content_ids;
 
 using Target = ParticleToTarget::Target;
 

@@ -10,8 +10,8 @@
 #include "core/audio/AudioManager.h"
 #include "core/audio/RecordingAudioBackend.h"
 #include "core/ui/UINotEnoughPopup.h"
+#include "core/ui/UIWorldSpaceIcon.h"
 #include "game/camera/CameraController.h"
-#include "game/generators/UIWorldSpaceIcon.h"
 #include "game/stack/StackComponent.h"
 #include "tests/game/stack/StackTestGame.h"
 

@@ -63,6 +63,10 @@ TEST(StorageOnLoad, ASmallerSavedCapacityIsLiftedToTheStartingOneALargerOneKept)
         }
         testing::TestGame again(folder.Path());
         EXPECT_EQ(App::Player->inventory.stackData->capacity, c.loaded) << "saved " << c.saved;
+        // The inventory reads the saved record into the storage's own kind, which can upgrade.
+        StackData* loaded = StackData::Of(App::Player->inventory);
+        ASSERT_NE(loaded, nullptr) << "saved " << c.saved;
+        EXPECT_TRUE(loaded->Upgrade(false));
     }
 }
 

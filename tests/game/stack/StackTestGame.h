@@ -11,11 +11,11 @@
 #include "core/configs/MasterConfig.h"
 #include "core/items/Inventory.h"
 #include "core/items/ItemConfig.h"
+#include "core/items/StackConfig.h"
 #include "core/save/Player.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "game/stack/StackComponents.h"
-#include "game/stack/StackConfig.h"
 #include "game/stack/StackData.h"
 #include "tests/support/TestHost.h"
 
@@ -36,7 +36,7 @@ protected:
     StackTestGame() { RegisterStackComponents(game.Engine().Factory()); }
 
     static Inventory& Held() { return App::Player->inventory; }
-    static StackData& Stack() { return *App::Player->inventory.stackData; }
+    static StackData& Stack() { return *StackData::Of(App::Player->inventory); }
     static WindowManager& Windows() { return *WindowManager::Instance(); }
     static ItemConfig& Kind(uint64_t id) { return *MasterConfig::Current()->Get<ItemConfig>(id); }
     static StackConfig& Config() { return *MasterConfig::Current()->Get<StackConfig>(); }

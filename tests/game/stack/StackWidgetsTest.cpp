@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/generators/UIWorldSpaceIcon.h"
+#include "core/ui/UIWorldSpaceIcon.h"
 #include "game/stack/StackIndicator.h"
 #include "game/stack/UISellResourceWidget.h"
 #include "game/stack/UIStackUpgradePopup.h"

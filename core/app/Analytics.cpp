@@ -1,4 +1,4 @@
-#include "game/rewards/Analytics.h"
+#include "core/app/Analytics.h"
 
 #include "core/save/Player.h"
 #include "engine/Engine.h"

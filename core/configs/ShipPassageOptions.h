@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/rewards/LootTable.h"
+#include "core/items/LootTable.h"
 
 namespace archipel {
 

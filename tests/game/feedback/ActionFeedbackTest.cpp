@@ -12,18 +12,18 @@
 #include "core/ui/WindowManager.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/TouchCameraMove.h"
-#include "game/rewards/ActionFeedback.h"
+#include "game/feedback/ActionFeedback.h"
 #include "game/rewards/ParticleToTarget.h"
 #include "game/rewards/UIRewardPopup.h"
 #include "game/stack/StackComponent.h"
 #include "game/stack/StackData.h"
 #include "tests/game/generators/ProductionFixture.h"
+#include "tests/support/ContentIds.h"
 
 namespace archipel {
 namespace {
 
-constexpr uint64_t kCoins = 100001;
-constexpr uint64_t kWood = 110001;
+using namespace content_ids;
 
 using Kind = UIFeedback::Kind;
 

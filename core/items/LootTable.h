@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/rewards/LootTableEntry.h"
+#include "core/items/LootTableEntry.h"
 
 namespace archipel {
 

@@ -1,4 +1,4 @@
-#include "game/rewards/ActionFeedback.h"
+#include "game/feedback/ActionFeedback.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/generators/TapComponent.h"
+#include "core/ui/TapComponent.h"
 
 #include <algorithm>
 

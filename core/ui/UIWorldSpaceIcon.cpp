@@ -1,4 +1,4 @@
-#include "game/generators/UIWorldSpaceIcon.h"
+#include "core/ui/UIWorldSpaceIcon.h"
 
 #include <nlohmann/json.hpp>
 

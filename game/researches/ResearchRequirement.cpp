@@ -1,4 +1,4 @@
-#include "core/items/ResearchRequirement.h"
+#include "game/researches/ResearchRequirement.h"
 
 #include "core/app/App.h"
 #include "core/save/Player.h"
