@@ -76,14 +76,14 @@ void ParticleToTarget::PlayCurrency(int count, const ItemConfig& currency, doubl
 void ParticleToTarget::PlayCurrency(int count, uint64_t currencyID, double amountToTransfer,
                                     std::function<void()> onComplete,
                                     std::optional<engine::Vec3> fromPosition, float scale) {
-    Start(count, TargetOf(currencyID), {}, currencyID, scale, fromPosition, std::move(onComplete));
+    Launch(count, TargetOf(currencyID), {}, currencyID, scale, fromPosition, std::move(onComplete));
     if (count > 4) AudioManager::PlayWrapperSFX(&AudioWrapper::rewardTweenerShow);
     if (amountToTransfer > 0.0) AddAtOnce(currencyID, amountToTransfer);
 }
 
 void ParticleToTarget::Play(int count, const engine::Vec3& target, const ItemConfig& itemConfig,
                             double amountToTransfer, std::function<void()> onComplete) {
-    Start(count, Target::Custom, target, itemConfig.id, 1.f, std::nullopt, std::move(onComplete));
+    Launch(count, Target::Custom, target, itemConfig.id, 1.f, std::nullopt, std::move(onComplete));
     AddAtOnce(itemConfig.id, amountToTransfer);
 }
 
@@ -96,7 +96,7 @@ void ParticleToTarget::AddAtOnce(uint64_t itemID, double amount) {
     }
 }
 
-void ParticleToTarget::Start(int count, Target target, engine::Vec3 customTarget, uint64_t itemID,
+void ParticleToTarget::Launch(int count, Target target, engine::Vec3 customTarget, uint64_t itemID,
                              float scale, std::optional<engine::Vec3> from,
                              std::function<void()> onComplete) {
     Flight flight;

@@ -79,7 +79,7 @@ protected:
 
 private:
     Target TargetOf(uint64_t currencyID) const;
-    void Start(int count, Target target, engine::Vec3 customTarget, uint64_t itemID, float scale,
+    void Launch(int count, Target target, engine::Vec3 customTarget, uint64_t itemID, float scale,
                std::optional<engine::Vec3> from, std::function<void()> onComplete);
     void Arrive(uint64_t flightID);
     Flight* Find(uint64_t flightID);

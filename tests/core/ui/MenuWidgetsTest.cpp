@@ -261,7 +261,8 @@ TEST_F(SettingsTest, TheWindowShowsEachSliderOnItsLevelAndEachSwitchWithItsState
 
     // No link: the button says why instead of doing nothing.
     settings->communityLink.clear();
-    const auto* community = settings->Display().FindButton("Community");
+    const WindowDisplay display = settings->Display();
+    const auto* community = display.FindButton("Community");
     ASSERT_NE(community, nullptr);
     EXPECT_FALSE(community->enabled);
     EXPECT_FALSE(community->whyNot.empty());
