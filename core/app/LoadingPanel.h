@@ -48,6 +48,8 @@ public:
 
     static LoadingPanel* Current();
 
+    // The boot routine keeps its name; the authored-fields reader stays visible beside it.
+    using engine::Component::Load;
     engine::Routine Load();
     engine::Routine CheckGDPR();
     void CheckPlatformServices();
