@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -247,7 +248,10 @@ bool Engine::Guard(const Component& component, const char* hook, const std::func
 }
 
 void Engine::Register(Object& object) {
-    object.instanceId_ = nextInstanceId_++;
+    // One counter for the whole process: an id outlives its engine in references and handles, so
+    // no later engine may hand it out again.
+    static std::atomic<uint64_t> nextInstanceId{1};
+    object.instanceId_ = nextInstanceId.fetch_add(1, std::memory_order_relaxed);
     objects_[object.instanceId_] = &object;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -194,21 +195,37 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-// A reference to an object or component that knows when its target has been destroyed.
+// Dereferencing a reference whose target is gone: a fault of the caller, which should have
+// asked Get() or IsAlive() first.
+class DeadReference : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// A reference to an object or component that knows when its target has been destroyed. Instance
+// ids are unique in the process, so a reference kept past its engine never finds an object of a
+// later engine. Get() and IsAlive() are for callers that expect the target may be gone;
+// -> and * insist on a live target and throw DeadReference otherwise.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(T* target);  // NOLINT: implicit by design, like a pointer
+    // The target, or nullptr when it has been destroyed (or there is none).
     T* Get() const;
-    T* operator->() const { return Get(); }
+    bool IsAlive() const { return Get() != nullptr; }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
+    uint64_t Id() const { return id_; }
     void Reset() {
         id_ = 0;
         ptr_ = nullptr;
     }
 
 private:
+    T* Checked() const;
+
     uint64_t id_ = 0;
     T* ptr_ = nullptr;
 };
