@@ -16,6 +16,7 @@
 namespace archipel::engine {
 
 class Engine;
+class FieldReader;
 class GameObject;
 class Scene;
 
@@ -73,7 +74,10 @@ public:
     // The component's type name as the scene documents and the log write it.
     virtual std::string TypeName() const { return "Component"; }
 
-    // Reads the authored fields of a scene document, before Awake. Throwing reports a content error.
+    // Reads the authored fields of a scene document, before Awake: by default every member the
+    // component describes in `template <class V> void Fields(V& v)` (engine/Fields.h), refusing
+    // keys it does not describe. An override calls its base's Load first, then checks what a
+    // description cannot say. Throwing (FieldError, ContentError) reports a content error.
     virtual void Load(const nlohmann::json& fields);
 
     RoutineHandle StartRoutine(Routine routine);
@@ -82,6 +86,9 @@ public:
 
 protected:
     Component() = default;
+
+    // Applies the most derived description to `reader`; ComponentOf supplies it.
+    virtual void ReadFields(FieldReader& reader, const nlohmann::json& fields);
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -111,6 +118,10 @@ template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
     std::string TypeName() const override { return std::string(TypeNameOf<Derived>()); }
+
+protected:
+    // Defined in engine/Fields.h (included below): every file that declares a component sees it.
+    void ReadFields(FieldReader& reader, const nlohmann::json& fields) override;
 };
 
 // A named object of a scene: a transform, an active flag, a parent, children and components.
@@ -231,3 +242,6 @@ private:
 };
 
 }  // namespace archipel::engine
+
+// The reading of authored fields that ComponentOf supplies.
+#include "engine/Fields.h"  // IWYU pragma: export

@@ -11,16 +11,11 @@
 #include "core/items/ItemDatabase.h"
 #include "core/items/ItemReward.h"
 #include "core/save/Player.h"
-#include "core/ui/UIComponentFields.h"
 #include "core/ui/UINumberText.h"
 #include "game/arena/UnitConfig.h"
 #include "game/expeditions/Ship.h"
 
 namespace archipel {
-
-void UIIcon::Load(const nlohmann::json& fields) {
-    UIComponentFields::Read(fields, *this, "UIIcon");
-}
 
 double UIIcon::Held(uint64_t id) {
     return App::Player ? App::Player->inventory.GetAmount(id) : 0.0;

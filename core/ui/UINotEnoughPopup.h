@@ -68,7 +68,12 @@ public:
     // The window with what a player sees in it: title, icon, button.
     nlohmann::ordered_json Describe() const override;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        UIWindow::Fields(v);
+        v("wrappers", wrappers);
+        v("txtTitle", txtTitle);
+    }
 
 protected:
     void Awake() override;

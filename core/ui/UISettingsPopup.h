@@ -44,7 +44,11 @@ public:
 
     nlohmann::ordered_json Describe() const override;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        UIWindow::Fields(v);
+        v("communityLink", communityLink);
+    }
 
 protected:
     void OnEnable() override;

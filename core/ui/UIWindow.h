@@ -97,6 +97,18 @@ public:
     // Windows with state of their own write it here (texts as shown, lists, amounts).
     virtual void DescribeContent(nlohmann::ordered_json& /*content*/) const {}
 
+    template <class V>
+    void Fields(V& v) {
+        // "type" names the component in a scene document, so the stacking class is "windowType".
+        v("windowType", type);
+        v("id", id);
+        v("closeOnMapTapped", closeOnMapTapped);
+        v("closeOnPopupBGTapped", closeOnPopupBGTapped);
+        v("usePrewarm", usePrewarm);
+        v("requiresClosed", requiresClosed);
+        v("windowsToRestoreIfClosed", windowsToRestoreIfClosed);
+        v("openRequirements", openRequirements);
+    }
     void Load(const nlohmann::json& fields) override;
 
     // Plays the window-open (true) and window-closed (false) sounds; the audio module sets it.
