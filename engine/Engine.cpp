@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -30,16 +31,25 @@ std::mutex& StaticResetsMutex() {
     return mutex;
 }
 
-Vec3 ReadVec3(const nlohmann::json& value, Vec3 fallback) {
-    if (!value.is_array() || value.size() < 2 || value.size() > 3)
-        throw ContentError("expected an array of 2 or 3 numbers");
-    for (const auto& n : value)
-        if (!n.is_number()) throw ContentError("expected an array of 2 or 3 numbers");
-    fallback.x = value[0].get<float>();
-    fallback.y = value[1].get<float>();
-    if (value.size() == 3) fallback.z = value[2].get<float>();
-    return fallback;
-}
+// The keys of an object document that the engine reads itself.
+struct ObjectFields {
+    std::string name = "Object";
+    bool active = true;
+    std::string tag;
+    std::string layer;
+    Vec3 position;
+    Vec3 scale{1.f, 1.f, 1.f};
+
+    template <class V>
+    void Fields(V& v) {
+        v("name", name);
+        v("active", active);
+        v("tag", tag);
+        v("layer", layer);
+        v("position", position);
+        v("scale", scale);
+    }
+};
 }  // namespace
 
 // ---------------------------------------------------------------- Transform, Component, GameObject
@@ -84,7 +94,15 @@ const std::string& Component::name() const {
     return owner_->Name();
 }
 
-void Component::Load(const nlohmann::json& /*fields*/) {}
+void Component::Load(const nlohmann::json& fields) {
+    // The engine names the file and the component's place when it reports the error.
+    FieldReader reader({}, FieldReader::Lists::Replace, FieldReader::Keys::Strict);
+    ReadFields(reader, fields);
+}
+
+void Component::ReadFields(FieldReader& reader, const nlohmann::json& fields) {
+    reader.CheckKeys(fields, {}, {"type"});
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->ActiveInHierarchy();
@@ -247,7 +265,10 @@ bool Engine::Guard(const Component& component, const char* hook, const std::func
 }
 
 void Engine::Register(Object& object) {
-    object.instanceId_ = nextInstanceId_++;
+    // One counter for the whole process: an id outlives its engine in references and handles, so
+    // no later engine may hand it out again.
+    static std::atomic<uint64_t> nextInstanceId{1};
+    object.instanceId_ = nextInstanceId.fetch_add(1, std::memory_order_relaxed);
     objects_[object.instanceId_] = &object;
 }
 
@@ -434,6 +455,12 @@ std::optional<std::string> Engine::LoadSceneFromDocument(const std::string& name
     if (GetScene(name)) return "scene '" + name + "' is already loaded";
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         return origin + ": at '/objects': expected an array of objects";
+    try {
+        FieldReader(origin, FieldReader::Lists::Replace, FieldReader::Keys::Strict)
+            .CheckKeys(doc, {"objects"});
+    } catch (const FieldError& e) {
+        return std::string(e.what());
+    }
     Scene& scene = CreateScene(name);
     std::vector<GameObject*> built;
     try {
@@ -529,42 +556,27 @@ GameObject& Engine::BuildObject(const nlohmann::json& sourceDoc, const std::stri
         docPtr = &expanded;
     }
     const nlohmann::json& doc = *docPtr;
-    if (!doc.is_object()) throw fail(pointer, "expected an object");
-    std::string name = "Object";
-    if (doc.contains("name")) {
-        if (!doc["name"].is_string()) throw fail(pointer + "/name", "expected a text");
-        name = doc["name"].get<std::string>();
+    ObjectFields fields;
+    try {
+        FieldReader reader(origin, FieldReader::Lists::Replace, FieldReader::Keys::Strict, pointer);
+        reader.ReadObject(doc, fields, {"components", "children", "template"});
+        // [x, y] would leave z at 0 and flatten the object and everything under it.
+        if (doc.contains("scale") && doc["scale"].size() != 3) reader.FailAt("scale", "expected [x, y, z]");
+    } catch (const FieldError& e) {
+        throw ContentError(e.what());
     }
-    auto* object = new GameObject(*this, name);
+    auto* object = new GameObject(*this, fields.name);
     object->constructing_ = true;
     Register(*object);
     built.push_back(object);
     // Until it is attached somewhere, the object is owned here.
     std::unique_ptr<GameObject> guard(object);
     try {
-        if (doc.contains("active")) {
-            if (!doc["active"].is_boolean()) throw fail(pointer + "/active", "expected true or false");
-            object->activeSelf_ = doc["active"].get<bool>();
-        }
-        for (const char* key : {"tag", "layer"}) {
-            if (!doc.contains(key)) continue;
-            if (!doc[key].is_string()) throw fail(pointer + "/" + key, "expected a text");
-            (std::string(key) == "tag" ? object->tag : object->layer) = doc[key].get<std::string>();
-        }
-        if (doc.contains("position")) {
-            try {
-                object->transform_.localPosition = ReadVec3(doc["position"], {});
-            } catch (const ContentError& e) {
-                throw fail(pointer + "/position", e.what());
-            }
-        }
-        if (doc.contains("scale")) {
-            try {
-                object->transform_.localScale = ReadVec3(doc["scale"], {1.f, 1.f, 1.f});
-            } catch (const ContentError& e) {
-                throw fail(pointer + "/scale", e.what());
-            }
-        }
+        object->activeSelf_ = fields.active;
+        object->tag = fields.tag;
+        object->layer = fields.layer;
+        object->transform_.localPosition = fields.position;
+        object->transform_.localScale = fields.scale;
         if (doc.contains("components")) {
             const auto& list = doc["components"];
             if (!list.is_array()) throw fail(pointer + "/components", "expected an array");
@@ -578,6 +590,11 @@ GameObject& Engine::BuildObject(const nlohmann::json& sourceDoc, const std::stri
                 if (!component) throw fail(where + "/type", "unknown component type '" + type + "'");
                 try {
                     component->Load(cdoc);
+                } catch (const FieldError& e) {
+                    // Errors of the component's own document carry a pointer relative to it.
+                    if (e.Origin().empty())
+                        throw ContentError(origin + ": at '" + where + e.Pointer() + "': " + e.What());
+                    throw fail(where, e.what());
                 } catch (const ContentError& e) {
                     throw fail(where, e.what());
                 } catch (const nlohmann::json::exception& e) {

@@ -180,7 +180,6 @@ private:
     FrameTime time_;
     bool inFrame_ = false;
     bool quit_ = false;
-    uint64_t nextInstanceId_ = 1;
     std::unordered_map<uint64_t, Object*> objects_;
     std::vector<Component*> components_;  // in creation order; null slots are compacted per frame
     std::vector<std::unique_ptr<Scene>> scenes_;
@@ -213,8 +212,17 @@ template <class T>
 T* Ref<T>::Get() const {
     if (!ptr_) return nullptr;
     auto* engine = Engine::CurrentOrNull();
-    if (!engine || !engine->IsAlive(id_)) return nullptr;
-    return ptr_;
+    if (!engine) return nullptr;
+    // Ids are never reused, so a live id is this very object (T may be incomplete here).
+    return engine->IsAlive(id_) ? ptr_ : nullptr;
+}
+
+template <class T>
+T* Ref<T>::Checked() const {
+    if (T* target = Get()) return target;
+    throw DeadReference(id_ == 0 ? "dereferenced an empty reference to " + std::string(TypeNameOf<T>())
+                                 : "dereferenced a reference to a destroyed " + std::string(TypeNameOf<T>()) +
+                                       " (instance " + std::to_string(id_) + ")");
 }
 
 }  // namespace archipel::engine

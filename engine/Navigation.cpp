@@ -9,10 +9,6 @@
 
 namespace archipel::engine {
 
-void WayPoint::Load(const nlohmann::json& fields) {
-    links = fields.value("links", links);
-}
-
 void WayPoint::OnEnable() {
     auto& points = engine().Navigation().points_;
     if (std::find(points.begin(), points.end(), this) == points.end()) points.push_back(this);
@@ -114,11 +110,6 @@ void PathFollower::SetDestination(const Vec3& destination) {
     // Walking on the ground: the path keeps the walker's height.
     const float height = transform().Position().y;
     for (auto& p : path_) p.y = height;
-}
-
-void PathFollower::Load(const nlohmann::json& fields) {
-    maxSpeed = fields.value("maxSpeed", maxSpeed);
-    canMove = fields.value("canMove", canMove);
 }
 
 void PathFollower::Update() {

@@ -17,7 +17,10 @@ class WayPoint : public ComponentOf<WayPoint> {
 public:
     std::vector<std::string> links;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("links", links);
+    }
 
 protected:
     void OnEnable() override;
@@ -63,7 +66,11 @@ public:
     const std::vector<Vec3>& Path() const { return path_; }
     size_t PathIndex() const { return next_; }
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("maxSpeed", maxSpeed);
+        v("canMove", canMove);
+    }
 
 protected:
     void Update() override;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace archipel::engine {
 
 class Engine;
+class FieldReader;
 class GameObject;
 class Scene;
 
@@ -72,7 +74,10 @@ public:
     // The component's type name as the scene documents and the log write it.
     virtual std::string TypeName() const { return "Component"; }
 
-    // Reads the authored fields of a scene document, before Awake. Throwing reports a content error.
+    // Reads the authored fields of a scene document, before Awake: by default every member the
+    // component describes in `template <class V> void Fields(V& v)` (engine/Fields.h), refusing
+    // keys it does not describe. An override calls its base's Load first, then checks what a
+    // description cannot say. Throwing (FieldError, ContentError) reports a content error.
     virtual void Load(const nlohmann::json& fields);
 
     RoutineHandle StartRoutine(Routine routine);
@@ -81,6 +86,9 @@ public:
 
 protected:
     Component() = default;
+
+    // Applies the most derived description to `reader`; ComponentOf supplies it.
+    virtual void ReadFields(FieldReader& reader, const nlohmann::json& fields);
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -110,6 +118,10 @@ template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
     std::string TypeName() const override { return std::string(TypeNameOf<Derived>()); }
+
+protected:
+    // Defined in engine/Fields.h (included below): every file that declares a component sees it.
+    void ReadFields(FieldReader& reader, const nlohmann::json& fields) override;
 };
 
 // A named object of a scene: a transform, an active flag, a parent, children and components.
@@ -194,23 +206,42 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-// A reference to an object or component that knows when its target has been destroyed.
+// Dereferencing a reference whose target is gone: a fault of the caller, which should have
+// asked Get() or IsAlive() first.
+class DeadReference : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// A reference to an object or component that knows when its target has been destroyed. Instance
+// ids are unique in the process, so a reference kept past its engine never finds an object of a
+// later engine. Get() and IsAlive() are for callers that expect the target may be gone;
+// -> and * insist on a live target and throw DeadReference otherwise.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(T* target);  // NOLINT: implicit by design, like a pointer
+    // The target, or nullptr when it has been destroyed (or there is none).
     T* Get() const;
-    T* operator->() const { return Get(); }
+    bool IsAlive() const { return Get() != nullptr; }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
+    uint64_t Id() const { return id_; }
     void Reset() {
         id_ = 0;
         ptr_ = nullptr;
     }
 
 private:
+    T* Checked() const;
+
     uint64_t id_ = 0;
     T* ptr_ = nullptr;
 };
 
 }  // namespace archipel::engine
+
+// The reading of authored fields that ComponentOf supplies.
+#include "engine/Fields.h"  // IWYU pragma: export

@@ -10,19 +10,10 @@
 
 namespace archipel::engine {
 
-namespace {
-Vec3 ReadVector(const nlohmann::json& fields, const char* key, Vec3 fallback) {
-    auto it = fields.find(key);
-    if (it == fields.end()) return fallback;
-    if (!it->is_array() || it->size() < 2 || it->size() > 3)
-        throw ContentError(std::string("'") + key + "': expected an array of 2 or 3 numbers");
-    Vec3 v = fallback;
-    v.x = (*it)[0].get<float>();
-    v.y = (*it)[1].get<float>();
-    if (it->size() == 3) v.z = (*it)[2].get<float>();
-    return v;
+void ReadField(FieldReader& reader, const nlohmann::json& value, Collider::Shape& out) {
+    static constexpr std::string_view kNames[] = {"box", "sphere"};
+    reader.ReadNamed(value, out, kNames, "a collider shape");
 }
-}  // namespace
 
 Vec3 Collider::WorldCenter() const {
     const Vec3 scale = transform().LossyScale();
@@ -86,19 +77,6 @@ bool Collider::Overlaps(const Vec3& point, float sphereRadius) const {
     const Vec3 nearest{std::clamp(point.x, c.x - h.x, c.x + h.x), std::clamp(point.y, c.y - h.y, c.y + h.y),
                        std::clamp(point.z, c.z - h.z, c.z + h.z)};
     return (point - nearest).LengthSquared() <= sphereRadius * sphereRadius;
-}
-
-void Collider::Load(const nlohmann::json& fields) {
-    const std::string kind = fields.value("shape", std::string("box"));
-    if (kind == "box")
-        shape = Shape::Box;
-    else if (kind == "sphere")
-        shape = Shape::Sphere;
-    else
-        throw ContentError("'shape': expected \"box\" or \"sphere\"");
-    size = ReadVector(fields, "size", size);
-    center = ReadVector(fields, "center", center);
-    radius = fields.value("radius", radius);
 }
 
 void Collider::OnEnable() {

@@ -19,6 +19,7 @@ class Engine;
 class Collider : public ComponentOf<Collider> {
 public:
     enum class Shape { Box, Sphere };
+    friend void ReadField(FieldReader& reader, const nlohmann::json& value, Shape& out);
 
     Shape shape = Shape::Box;
     // Box extents (full size) before the object's scale.
@@ -36,7 +37,13 @@ public:
     float Intersect(const Ray& ray) const;
     bool Overlaps(const Vec3& point, float sphereRadius) const;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("shape", shape);
+        v("size", size);
+        v("center", center);
+        v("radius", radius);
+    }
 
 protected:
     void OnEnable() override;

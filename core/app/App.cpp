@@ -57,10 +57,6 @@ void App::ResetStatic() {
     Player.reset();
 }
 
-void App::Load(const nlohmann::json& fields) {
-    globalRestTimestampOffset = fields.value("globalRestTimestampOffset", globalRestTimestampOffset);
-}
-
 std::string App::AttributionKey() {
     const char* key = std::getenv("ARCHIPEL_ATTRIBUTION_KEY");
     return key ? std::string(key) : std::string();

@@ -51,7 +51,10 @@ public:
     // The attribution key is a setting of the build (ARCHIPEL_ATTRIBUTION_KEY), never a constant.
     static std::string AttributionKey();
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("globalRestTimestampOffset", globalRestTimestampOffset);
+    }
     static void ResetStatic();
 
 protected:

@@ -48,12 +48,4 @@ GameConfig* GM::GetGameConfig() {
     return registry ? registry->Get<GameConfig>() : nullptr;
 }
 
-void GM::Load(const nlohmann::json& fields) {
-    softCurrencyConfig = fields.value("softCurrencyConfig", softCurrencyConfig);
-    hardCurrencyConfig = fields.value("hardCurrencyConfig", hardCurrencyConfig);
-    levelMain = fields.value("levelMain", levelMain);
-    levelMap = fields.value("levelMap", levelMap);
-    levelArena = fields.value("levelArena", levelArena);
-}
-
 }  // namespace archipel

@@ -41,7 +41,14 @@ public:
     static BuildingMode GetBuildingMode() { return buildingMode_; }
     static void SetBuildingMode(BuildingMode mode);
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("softCurrencyConfig", softCurrencyConfig);
+        v("hardCurrencyConfig", hardCurrencyConfig);
+        v("levelMain", levelMain);
+        v("levelMap", levelMap);
+        v("levelArena", levelArena);
+    }
     static void ResetStatic();
 
 protected:

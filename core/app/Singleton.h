@@ -13,8 +13,9 @@ namespace archipel {
 // One instance of T per run: found in the loaded scenes on first access, or created on an object
 // of its own that survives scene loads. After the application quits, or once a T is destroyed,
 // Instance() returns nothing. Subclasses that override OnApplicationQuit or OnDestroy call these.
+// Through ComponentOf, T's Fields description reads its scene fields.
 template <class T>
-class Singleton : public MonoBase {
+class Singleton : public engine::ComponentOf<T, MonoBase> {
 public:
     static T* Instance() {
         if (m_ShuttingDown) {

@@ -21,29 +21,11 @@
 
 namespace archipel {
 
-namespace {
-
-struct ManagerFields {
-    ConfigRef<AudioEntry>& musicEntry;
-    template <class V>
-    void Fields(V& v) {
-        v("musicEntry", musicEntry);
-    }
-};
-
-}  // namespace
-
 void AudioManager::Load(const nlohmann::json& fields) {
-    FieldReader reader("AudioManager", FieldReader::Lists::Replace);
-    ManagerFields authored{musicEntry};
-    try {
-        reader.ReadObject(fields, authored);
-    } catch (const FieldError& e) {
-        throw engine::ContentError(e.what());
-    }
+    MonoBase::Load(fields);
     if (auto* registry = MasterConfig::Current(); registry && musicEntry.id != 0 && !musicEntry.Get())
-        throw engine::ContentError("at '/musicEntry': " + std::to_string(musicEntry.id) +
-                                   " is not an AudioEntry");
+        throw engine::FieldError::AtKey("musicEntry",
+                                        std::to_string(musicEntry.id) + " is not an AudioEntry");
 }
 
 AudioManager* AudioManager::Current() {

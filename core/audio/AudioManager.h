@@ -46,6 +46,10 @@ public:
     // The next playlist position.
     int32_t currentMusicClipIndex = 0;
 
+    template <class V>
+    void Fields(V& v) {
+        v("musicEntry", musicEntry);
+    }
     void Load(const nlohmann::json& fields) override;
 
     // The manager once it exists, nothing before it was created or after the application quit.

@@ -5,15 +5,10 @@
 namespace archipel {
 
 void AudioPlayer::Load(const nlohmann::json& fields) {
-    FieldReader reader("AudioPlayer", FieldReader::Lists::Replace);
-    try {
-        reader.ReadObject(fields, *this);
-    } catch (const FieldError& e) {
-        throw engine::ContentError(e.what());
-    }
+    MonoBase::Load(fields);
     if (MasterConfig::Current() && audioEntry.id != 0 && !audioEntry.Get())
-        throw engine::ContentError("at '/audioEntry': " + std::to_string(audioEntry.id) +
-                                   " is not an AudioEntry");
+        throw engine::FieldError::AtKey("audioEntry",
+                                        std::to_string(audioEntry.id) + " is not an AudioEntry");
 }
 
 void AudioPlayer::OnEnable() {

@@ -17,24 +17,19 @@ struct EntryLister {
 }  // namespace
 
 void AudioWrapper::Load(const nlohmann::json& fields) {
-    FieldReader reader("AudioWrapper", FieldReader::Lists::Replace);
-    try {
-        reader.ReadObject(fields, *this);
-    } catch (const FieldError& e) {
-        throw engine::ContentError(e.what());
-    }
+    MonoBase::Load(fields);
     // With the registry loaded, a wrong id is a content error now rather than a silent sound later.
     if (auto* registry = MasterConfig::Current()) {
         for (const auto& [name, id] : Entries()) {
             if (id == 0) continue;
             auto* config = registry->Find(id);
             if (!config)
-                throw engine::ContentError(
-                    fmt::format("at '/{}': unknown configuration id {} (expected an AudioEntry)", name, id));
+                throw engine::FieldError::AtKey(
+                    name, fmt::format("unknown configuration id {} (expected an AudioEntry)", id));
             if (!dynamic_cast<AudioEntry*>(config))
-                throw engine::ContentError(
-                    fmt::format("at '/{}': configuration {} ('{}') is a {}, expected an AudioEntry", name, id,
-                                config->name, config->Kind()));
+                throw engine::FieldError::AtKey(
+                    name, fmt::format("configuration {} ('{}') is a {}, expected an AudioEntry", id,
+                                      config->name, config->Kind()));
         }
     }
 }

@@ -40,7 +40,7 @@ class PolyOf : public Base {
 public:
     std::string Kind() const override { return std::string(engine::TypeNameOf<Derived>()); }
     void ReadFields(FieldReader& reader, const nlohmann::json& doc) override {
-        reader.ReadObject(doc, static_cast<Derived&>(*this));
+        reader.ReadObject(doc, static_cast<Derived&>(*this), {"kind"});
     }
     OrderedJson WriteFields() const override {
         return FieldWriter::WriteObject(static_cast<const Derived&>(*this));

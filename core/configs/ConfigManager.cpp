@@ -15,10 +15,10 @@ const ConfigKinds& ConfigManager::Kinds() {
 }
 
 void ConfigManager::Load(const nlohmann::json& fields) {
-    const std::string manifest = fields.value("master", std::string("master.json"));
+    Singleton::Load(fields);
     auto registry = std::make_unique<MasterConfig>();
     auto& engine = engine::Engine::Current();
-    if (auto error = registry->LoadFolder(engine.ContentFolder(), Kinds(), manifest))
+    if (auto error = registry->LoadFolder(engine.ContentFolder(), Kinds(), manifest_))
         throw engine::ContentError(*error);
     masterConfig = std::move(registry);
 }

@@ -18,6 +18,10 @@ public:
     // The remote-configuration service the registry fetches from.
     static inline engine::RemoteConfigService* RemoteConfigService = nullptr;
 
+    template <class V>
+    void Fields(V& v) {
+        v("master", manifest_);
+    }
     void Load(const nlohmann::json& fields) override;
 
     template <class T>
@@ -54,6 +58,9 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    std::string manifest_ = "master.json";
 };
 
 }  // namespace archipel

@@ -78,7 +78,7 @@ std::optional<std::string> MasterConfig::Add(std::unique_ptr<ScriptableConfig> c
 
 std::optional<std::string> MasterConfig::LoadDocument(const nlohmann::json& doc, const std::string& origin,
                                                       const ConfigKinds& kinds) {
-    FieldReader reader(origin, FieldReader::Lists::Replace);
+    FieldReader reader(origin, FieldReader::Lists::Replace, FieldReader::Keys::Strict);
     reader.context = &pending_;
     try {
         if (!doc.is_object() || !doc.contains("configs") || !doc["configs"].is_array()) {

@@ -47,7 +47,8 @@ class ConfigOf : public Base {
 public:
     std::string Kind() const override { return std::string(KindName()); }
     void ReadFields(FieldReader& reader, const nlohmann::json& doc) override {
-        reader.ReadObject(doc, static_cast<Derived&>(*this));
+        // The registry reads the kind, the id and the name itself.
+        reader.ReadObject(doc, static_cast<Derived&>(*this), {"kind", "id", "name"});
     }
     OrderedJson ToJson() const override {
         OrderedJson out = OrderedJson::object();

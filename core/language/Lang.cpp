@@ -38,12 +38,6 @@ bool IsSafeFileName(const std::string& name) {
            name.find("..") == std::string::npos;
 }
 
-uint64_t ReadId(const nlohmann::json& value, const std::string& where) {
-    if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<int64_t>() >= 0))
-        throw engine::ContentError("at '" + where + "': expected a configuration id");
-    return value.get<uint64_t>();
-}
-
 }  // namespace
 
 Lang::Lang() = default;
@@ -58,9 +52,10 @@ void Lang::ResetStatic() {
 }
 
 void Lang::Load(const nlohmann::json& fields) {
-    const std::string file = fields.value("file", std::string("language.json"));
+    MonoBase::Load(fields);
+    const std::string& file = file_;
     if (!IsSafeFileName(file))
-        throw engine::ContentError("at '/file': expected a file name of the content folder");
+        throw engine::FieldError::AtKey("file", "expected a file name of the content folder");
     // Fields are read before the component is attached, so the engine is asked directly.
     const auto path = engine::Engine::Current().ContentFolder() / file;
     auto text = engine::ReadFile(path);
@@ -77,29 +72,25 @@ void Lang::Load(const nlohmann::json& fields) {
     if (auto error = table->Validate()) throw engine::ContentError(*error);
 
     std::vector<const LanguageTemplate*> templates;
-    if (fields.contains("templates")) {
-        const auto& list = fields["templates"];
-        if (!list.is_array())
-            throw engine::ContentError("at '/templates': expected an array of template ids");
-        for (size_t i = 0; i < list.size(); ++i) {
-            const std::string where = "/templates/" + std::to_string(i);
-            const uint64_t id = ReadId(list[i], where);
+    if (templateIds_) {
+        for (size_t i = 0; i < templateIds_->size(); ++i) {
+            const uint64_t id = (*templateIds_)[i];
             auto* language = table->Get<LanguageTemplate>(id);
             if (!language)
-                throw engine::ContentError(
-                    fmt::format("at '{}': {} has no language template {}", where, path.string(), id));
+                throw engine::FieldError({}, "/templates/" + std::to_string(i),
+                                         fmt::format("{} has no language template {}", path.string(), id));
             templates.push_back(language);
         }
     } else {
         for (auto* language : table->GetAll<LanguageTemplate>()) templates.push_back(language);
     }
     const LanguageTemplate* fallback = templates.empty() ? nullptr : templates.front();
-    if (fields.contains("defaultTemplate")) {
-        const uint64_t id = ReadId(fields["defaultTemplate"], "/defaultTemplate");
-        fallback = table->Get<LanguageTemplate>(id);
+    if (defaultTemplateId_) {
+        fallback = table->Get<LanguageTemplate>(*defaultTemplateId_);
         if (!fallback)
-            throw engine::ContentError(
-                fmt::format("at '/defaultTemplate': {} has no language template {}", path.string(), id));
+            throw engine::FieldError::AtKey(
+                "defaultTemplate",
+                fmt::format("{} has no language template {}", path.string(), *defaultTemplateId_));
     }
     if (!fallback) throw engine::ContentError(path.string() + ": no language template");
     table_ = std::move(table);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     Lang();
     ~Lang() override;
 
+    template <class V>
+    void Fields(V& v) {
+        v("file", file_);
+        v("templates", templateIds_);
+        v("defaultTemplate", defaultTemplateId_);
+    }
     void Load(const nlohmann::json& fields) override;
 
     // Once: takes the templates of the loaded language component and makes the stored language
@@ -78,6 +85,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    std::string file_ = "language.json";
+    std::optional<std::vector<uint64_t>> templateIds_;
+    std::optional<uint64_t> defaultTemplateId_;
     bool Owns(const LanguageTemplate* language) const;
 
     std::unique_ptr<MasterConfig> table_;

@@ -7,10 +7,6 @@
 
 namespace archipel {
 
-void UITranslate::Load(const nlohmann::json& fields) {
-    key = fields.value("key", key);
-}
-
 void UITranslate::SetKey(const std::string& newKey) {
     key = newKey;
     Refresh();

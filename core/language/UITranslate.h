@@ -15,7 +15,10 @@ public:
     // What the text shows.
     std::string text;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("key", key);
+    }
 
     // Changes the key and shows its text at once.
     void SetKey(const std::string& newKey);

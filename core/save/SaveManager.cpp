@@ -31,10 +31,6 @@ std::filesystem::path SaveManager::PATH() {
     return engine::Engine::Current().DataFolder() / kFileName;
 }
 
-void SaveManager::Load(const nlohmann::json& fields) {
-    customSave = fields.value("customSave", customSave);
-}
-
 OrderedJson SaveManager::Serialize(const Player& player) {
     return FieldWriter::WriteObject(player);
 }

@@ -25,7 +25,10 @@ public:
     // Saves written this run.
     int32_t saveCount = 0;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("customSave", customSave);
+    }
 
     // Reads the save file, or starts a new player.
     void Load();

@@ -39,8 +39,4 @@ bool Button::Click() {
     return true;
 }
 
-void Button::Load(const nlohmann::json& fields) {
-    interactable = fields.value("interactable", interactable);
-}
-
 }  // namespace archipel

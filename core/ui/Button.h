@@ -30,7 +30,10 @@ public:
     // Whether a click would be delivered now.
     bool CanBeClicked() const;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("interactable", interactable);
+    }
 
 private:
     struct Entry {

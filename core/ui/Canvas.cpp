@@ -18,22 +18,9 @@ std::string_view CanvasRenderModeName(CanvasRenderMode mode) {
     return "";
 }
 
-void Canvas::Load(const nlohmann::json& fields) {
-    auto it = fields.find("renderMode");
-    if (it == fields.end()) return;
-    if (it->is_string()) {
-        for (auto mode : {CanvasRenderMode::ScreenSpaceOverlay, CanvasRenderMode::ScreenSpaceCamera,
-                          CanvasRenderMode::WorldSpace})
-            if (CanvasRenderModeName(mode) == it->get<std::string>()) {
-                renderMode = mode;
-                return;
-            }
-    } else if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() <= 2) {
-        renderMode = static_cast<CanvasRenderMode>(it->get<int64_t>());
-        return;
-    }
-    throw engine::ContentError(
-        "renderMode: expected \"ScreenSpaceOverlay\", \"ScreenSpaceCamera\" or \"WorldSpace\"");
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, CanvasRenderMode& out) {
+    static constexpr std::string_view kNames[] = {"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"};
+    reader.ReadNamed(value, out, kNames, "a render mode");
 }
 
 }  // namespace archipel

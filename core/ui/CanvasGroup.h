@@ -13,7 +13,12 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("alpha", alpha);
+        v("interactable", interactable);
+        v("blocksRaycasts", blocksRaycasts);
+    }
 
     // False when this group or one above it is not interactable.
     static bool IsInteractable(const engine::GameObject& object);

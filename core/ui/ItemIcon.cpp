@@ -5,7 +5,6 @@
 #include "core/common/NumberUtils.h"
 #include "core/items/ItemDatabase.h"
 #include "core/save/Player.h"
-#include "core/ui/UIComponentFields.h"
 #include "core/ui/UIEnumText.h"
 
 namespace archipel {
@@ -15,10 +14,6 @@ double Held(uint64_t id) {
     return App::Player ? App::Player->inventory.GetAmount(id) : 0.0;
 }
 }  // namespace
-
-void ItemIcon::Load(const nlohmann::json& fields) {
-    UIComponentFields::Read(fields, *this, "ItemIcon");
-}
 
 void ItemIcon::SetAmount(uint64_t id, double value) {
     Apply(id, value, State::Normal);

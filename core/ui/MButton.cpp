@@ -14,7 +14,6 @@
 #include "core/items/Price.h"
 #include "core/ui/AdsAvailability.h"
 #include "core/ui/MButtonTypeConfig.h"
-#include "core/ui/UIComponentFields.h"
 #include "core/ui/UIEnumText.h"
 #include "core/ui/UISpriteText.h"
 #include "core/ui/UIWindow.h"
@@ -31,23 +30,14 @@ constexpr float kPunch = 0.1f;
 constexpr double kPunchSeconds = 0.4;
 }  // namespace
 
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, ButtonType& out) {
+    reader.ReadNamed(value, out, kButtonTypeNames, "a button type");
+}
+
 void MButton::Load(const nlohmann::json& fields) {
     Button::Load(fields);
     userInteractableValue = interactable;
-    UIEnumText::ReadField(fields, "type", type, kButtonTypeNames, "a button type");
-    showAdIcon = fields.value("showAdIcon", showAdIcon);
-    BlockClick = fields.value("BlockClick", BlockClick);
-    try {
-        FieldReader reader("MButton", FieldReader::Lists::Replace);
-        if (auto it = fields.find("txtValue"); it != fields.end()) reader.Read(*it, txtValue);
-        if (auto it = fields.find("imgBG"); it != fields.end()) reader.Read(*it, imgBG);
-    } catch (const FieldError& e) {
-        throw engine::ContentError(e.what());
-    }
-    if (auto it = fields.find("text"); it != fields.end()) {
-        if (!it->is_string()) throw engine::ContentError("text: expected a text");
-        Set(it->get<std::string>());
-    }
+    if (!authoredText_.empty()) Set(authoredText_);
 }
 
 void MButton::Awake() {

@@ -82,6 +82,17 @@ public:
     // What a player sees of the button.
     OrderedJson Describe() const;
 
+    // "type" names the component in a scene document, so the colour style is "buttonType".
+    template <class V>
+    void Fields(V& v) {
+        Button::Fields(v);
+        v("buttonType", type);
+        v("showAdIcon", showAdIcon);
+        v("BlockClick", BlockClick);
+        v("txtValue", txtValue);
+        v("imgBG", imgBG);
+        v("text", authoredText_);
+    }
     void Load(const nlohmann::json& fields) override;
 
 protected:
@@ -96,6 +107,8 @@ private:
     const MButtonTypeConfig* Config();
 
     Subscriptions subscriptions_;
+    // The label a scene authors ("text").
+    std::string authoredText_;
     std::vector<std::pair<engine::Ref<UIWindow>, std::string>> entries_;
     bool configLooked_ = false;
 };

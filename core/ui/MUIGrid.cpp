@@ -4,41 +4,31 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/ui/UIComponentFields.h"
-#include "core/ui/UIEnumText.h"
-#include "core/ui/UIFields.h"
 #include "core/ui/UIRect.h"
 #include "engine/Engine.h"
 #include "engine/TweenEngine.h"
 
 namespace archipel {
 
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, MUIGrid::Alignment& out) {
+    reader.ReadNamed(value, out, MUIGrid::kAlignmentNames, "a child alignment");
+}
+
+void MUIGrid::Padding::ReadJson(engine::FieldReader& reader, const nlohmann::json& value) {
+    if (!value.is_array() || value.size() != 4) reader.Fail("expected [left, right, top, bottom]");
+    float* parts[4] = {&left, &right, &top, &bottom};
+    for (size_t i = 0; i < 4; ++i) {
+        reader.Enter(std::to_string(i));
+        reader.Read(value[i], *parts[i]);
+        reader.Leave();
+    }
+}
+
 void MUIGrid::Load(const nlohmann::json& fields) {
-    animate = fields.value("animate", animate);
-    tweenDuration = fields.value("tweenDuration", tweenDuration);
+    MonoBase::Load(fields);
     if (tweenDuration < 0)
-        throw engine::ContentError("tweenDuration: expected a duration that is not negative");
-    if (auto it = fields.find("tweenEase"); it != fields.end()) {
-        try {
-            tweenEase = UIFields::ReadEase(*it);
-        } catch (const engine::ContentError& e) {
-            throw engine::ContentError(std::string("tweenEase: ") + e.what());
-        }
-    }
-    columns = fields.value("columns", columns);
-    if (columns < 1) throw engine::ContentError("columns: expected at least 1");
-    UIComponentFields::ReadVec3(fields, "spacing", spacing);
-    UIEnumText::ReadField(fields, "childAlignment", childAlignment, kAlignmentNames, "a child alignment");
-    if (auto it = fields.find("padding"); it != fields.end()) {
-        if (!it->is_array() || it->size() != 4)
-            throw engine::ContentError("padding: expected [left, right, top, bottom]");
-        for (const auto& n : *it)
-            if (!n.is_number()) throw engine::ContentError("padding: expected [left, right, top, bottom]");
-        paddingLeft = (*it)[0].get<float>();
-        paddingRight = (*it)[1].get<float>();
-        paddingTop = (*it)[2].get<float>();
-        paddingBottom = (*it)[3].get<float>();
-    }
+        throw engine::FieldError::AtKey("tweenDuration", "expected a duration that is not negative");
+    if (columns < 1) throw engine::FieldError::AtKey("columns", "expected at least 1");
 }
 
 UIRect& MUIGrid::Rect() {

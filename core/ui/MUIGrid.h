@@ -37,6 +37,7 @@ public:
     static constexpr std::array<std::string_view, 9> kAlignmentNames = {
         "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
         "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
+    friend void ReadField(engine::FieldReader& reader, const nlohmann::json& value, Alignment& out);
 
     bool animate = false;
     float tweenDuration = 0.25f;
@@ -65,6 +66,16 @@ public:
     // Lays out at the next chance even if nothing seems changed.
     void MarkDirty() { dirty_ = true; }
 
+    template <class V>
+    void Fields(V& v) {
+        v("animate", animate);
+        v("tweenDuration", tweenDuration);
+        v("tweenEase", tweenEase);
+        v("columns", columns);
+        v("spacing", spacing);
+        v("childAlignment", childAlignment);
+        v("padding", Padding{paddingLeft, paddingRight, paddingTop, paddingBottom});
+    }
     void Load(const nlohmann::json& fields) override;
 
 protected:
@@ -73,6 +84,14 @@ protected:
     void LateUpdate() override;
 
 private:
+    // Authored as [left, right, top, bottom].
+    struct Padding {
+        float& left;
+        float& right;
+        float& top;
+        float& bottom;
+        void ReadJson(engine::FieldReader& reader, const nlohmann::json& value);
+    };
     void Layout();
     std::vector<UIRect*> RectChildren() const;
     // Start offset of the layout group along an axis for children needing `required` space.

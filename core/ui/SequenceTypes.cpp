@@ -85,4 +85,28 @@ SequenceTypes ReadSequenceTypes(const nlohmann::json& value) {
     Fail("not a number, a text or a list");
 }
 
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, SequenceTypes& out) {
+    try {
+        out = ReadSequenceTypes(value);
+    } catch (const engine::ContentError& e) {
+        reader.Fail(e.what());
+    }
+}
+
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, FlowTypes& out) {
+    reader.ReadNamed(value, out, kFlowTypeNames, "a flow");
+}
+
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, MotionTypes& out) {
+    reader.ReadNamed(value, out, kMotionTypeNames, "a motion type");
+}
+
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, FlyDirections& out) {
+    reader.ReadNamed(value, out, kFlyDirectionNames, "a fly direction");
+}
+
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, ControlTypes& out) {
+    reader.ReadNamed(value, out, kControlTypeNames, "a control type");
+}
+
 }  // namespace archipel

@@ -10,6 +10,10 @@
 
 namespace archipel {
 
+namespace engine {
+class FieldReader;
+}
+
 // What a step of an animation sequence does; a step may combine several.
 enum class SequenceTypes : int32_t {
     None = 0,
@@ -88,5 +92,13 @@ std::string_view SequenceTypeName(SequenceTypes single);
 // A number, a name ("Fade"), names joined by '|' ("Fade|Wait") or an array of names. Throws
 // engine::ContentError otherwise.
 SequenceTypes ReadSequenceTypes(const nlohmann::json& value);
+
+// Authored fields (engine/Fields.h): the flags by number, by "Fade | Move" or by a list of names;
+// the other kinds by number or by name.
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, SequenceTypes& out);
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, FlowTypes& out);
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, MotionTypes& out);
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, FlyDirections& out);
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, ControlTypes& out);
 
 }  // namespace archipel

@@ -42,9 +42,4 @@ void InputHoldComponent::Reset() {
     wasFired = false;
 }
 
-void InputHoldComponent::Load(const nlohmann::json& fields) {
-    minHoldDuration = fields.value("minHoldDuration", minHoldDuration);
-    IsEnabled = fields.value("IsEnabled", IsEnabled);
-}
-
 }  // namespace archipel

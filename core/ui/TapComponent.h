@@ -35,7 +35,11 @@ public:
     void OnHoldingEnded() { Reset(); }
     void Reset();
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("minHoldDuration", minHoldDuration);
+        v("IsEnabled", IsEnabled);
+    }
 
     // --- run time
     float timer = 0.f;

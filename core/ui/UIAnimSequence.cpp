@@ -18,35 +18,18 @@ namespace archipel {
 
 // ---------------------------------------------------------------- content
 
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, ActivationStyles& out) {
+    reader.ReadNamed(value, out, kActivationStyleNames, "an activation style");
+}
+
 void UIAnimSequence::Load(const nlohmann::json& fields) {
-    UIEnumText::ReadField(fields, "ActivationStyle", ActivationStyle, kActivationStyleNames,
-                          "an activation style");
-    if (auto it = fields.find("SequenceTag"); it != fields.end()) {
-        if (!it->is_string()) throw engine::ContentError("SequenceTag: expected a text");
-        SequenceTag = it->get<std::string>();
-    }
-    ActivateOnBegin = fields.value("ActivateOnBegin", ActivateOnBegin);
-    AllowPlaybackRetrigger = fields.value("AllowPlaybackRetrigger", AllowPlaybackRetrigger);
-    Loops = fields.value("Loops", Loops);
-    DisableOnComplete = fields.value("DisableOnComplete", DisableOnComplete);
-    if (auto it = fields.find("LoopType"); it != fields.end()) {
-        auto parsed = it->is_string() ? engine::ParseLoopType(it->get<std::string>()) : std::nullopt;
-        if (!parsed) throw engine::ContentError("LoopType: expected \"Restart\" or \"Yoyo\"");
-        LoopType = *parsed;
-    }
-    Delay = fields.value("Delay", Delay);
-    if (Delay < 0) throw engine::ContentError("Delay: expected a delay that is not negative");
-    UpdateType = fields.value("UpdateType", UpdateType);
-    IsIndependentUpdate = fields.value("IsIndependentUpdate", IsIndependentUpdate);
-    if (auto it = fields.find("Steps"); it != fields.end()) {
-        if (!it->is_array()) throw engine::ContentError("Steps: expected a list of steps");
-        Steps.clear();
-        for (size_t i = 0; i < it->size(); ++i) {
-            try {
-                Steps.push_back(UIAnimSequenceStep::Read((*it)[i]));
-            } catch (const engine::ContentError& e) {
-                throw engine::ContentError("Steps/" + std::to_string(i) + ": " + e.what());
-            }
+    MonoBase::Load(fields);
+    if (Delay < 0) throw engine::FieldError::AtKey("Delay", "expected a delay that is not negative");
+    for (size_t i = 0; i < Steps.size(); ++i) {
+        try {
+            Steps[i].Check();
+        } catch (const engine::FieldError& e) {
+            throw engine::FieldError({}, "/Steps/" + std::to_string(i) + e.Pointer(), e.What());
         }
     }
 }

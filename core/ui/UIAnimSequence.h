@@ -22,6 +22,8 @@ class Button;
 enum class ActivationStyles : int32_t { OnStart = 0, OnEnable = 1, OnClick = 2, None = 3 };
 inline constexpr std::array<std::string_view, 4> kActivationStyleNames = {"OnStart", "OnEnable", "OnClick",
                                                                           "None"};
+// Read by number or by name (engine/Fields.h).
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, ActivationStyles& out);
 
 // A declarative animation of interface objects: its steps (fades, flights, moves, scales,
 // rotations, shakes, punches, colours, waits, showing and hiding, resets, triggers of other
@@ -81,6 +83,20 @@ public:
     // Records the targets' start state (once).
     void Cache();
 
+    template <class V>
+    void Fields(V& v) {
+        v("ActivationStyle", ActivationStyle);
+        v("SequenceTag", SequenceTag);
+        v("ActivateOnBegin", ActivateOnBegin);
+        v("AllowPlaybackRetrigger", AllowPlaybackRetrigger);
+        v("Loops", Loops);
+        v("DisableOnComplete", DisableOnComplete);
+        v("LoopType", LoopType);
+        v("Delay", Delay);
+        v("UpdateType", UpdateType);
+        v("IsIndependentUpdate", IsIndependentUpdate);
+        v("Steps", Steps);
+    }
     void Load(const nlohmann::json& fields) override;
 
 protected:

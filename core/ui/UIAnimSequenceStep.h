@@ -25,6 +25,12 @@ class UIGraphic;
 struct LoopSetting {
     int32_t LoopCount = 1;
     engine::LoopType LoopType = engine::LoopType::Restart;
+
+    template <class V>
+    void Fields(V& v) {
+        v("LoopCount", LoopCount);
+        v("LoopType", LoopType);
+    }
 };
 
 // The event of an Event step.
@@ -98,7 +104,52 @@ struct UIAnimSequenceStep {
     double Length() const;
 
     // Throws engine::ContentError naming the field.
+    template <class V>
+    void Fields(V& v) {
+        v("SequenceType", SequenceType);
+        v("TargetObject", targetPath);
+        v("MoveTarget", moveTargetPath);
+        v("Flow", Flow);
+        v("MotionType", MotionType);
+        v("FlyTarget", FlyTarget);
+        v("ControlType", ControlType);
+        v("SequenceTag", SequenceTag);
+        v("Strength", Strength);
+        v("Vibrato", Vibrato);
+        v("Elasticity", Elasticity);
+        v("Randomness", Randomness);
+        v("TravelDistance", TravelDistance);
+        v("Duration", Duration);
+        v("Alpha", Alpha);
+        v("Delay", Delay);
+        v("IncludeChildren", IncludeChildren);
+        v("Loop", Loop);
+        v("Ease", EaseChoice{Ease, CustomEase});
+        v("EaseCurve", Curve{EaseCurve});
+        v("Rotation", Rotation);
+        v("Scale", Scale);
+        v("Punch", Punch);
+        v("Color", Color);
+        v("LoopSettings", LoopSettings);
+    }
+    // What a description cannot say; throws engine::FieldError naming the field.
+    void Check() const;
+
+    // One step from its document; throws engine::ContentError naming the field.
     static UIAnimSequenceStep Read(const nlohmann::json& doc);
+
+private:
+    // A named ease, or "Custom" for the authored EaseCurve.
+    struct EaseChoice {
+        engine::Ease& ease;
+        bool& custom;
+        void ReadJson(engine::FieldReader& reader, const nlohmann::json& value);
+    };
+    // A piecewise linear curve through authored [time, value] keys.
+    struct Curve {
+        engine::EaseFunction& curve;
+        void ReadJson(engine::FieldReader& reader, const nlohmann::json& value);
+    };
 };
 
 }  // namespace archipel

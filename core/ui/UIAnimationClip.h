@@ -15,8 +15,6 @@ public:
 
     void Sample(float normalizedTime) { time = normalizedTime; }
 
-    void Load(const nlohmann::json& fields) override;
-
     template <class V>
     void Fields(V& v) {
         v("clip", clip);

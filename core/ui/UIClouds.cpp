@@ -22,37 +22,11 @@ void RegisterReset() {
 }  // namespace
 
 void UIClouds::Load(const nlohmann::json& fields) {
-    auto wrap = [](const char* key, auto&& read) {
-        try {
-            read();
-        } catch (const engine::ContentError& e) {
-            throw engine::ContentError(std::string(key) + ": " + e.what());
-        }
-    };
-    if (auto it = fields.find("content"); it != fields.end())
-        wrap("content", [&] { contentPath_ = UIFields::ReadPath(*it); });
-    if (auto it = fields.find("txtMiddleText"); it != fields.end())
-        wrap("txtMiddleText", [&] { captionPath_ = UIFields::ReadPath(*it); });
-    if (auto it = fields.find("clouds"); it != fields.end())
-        wrap("clouds", [&] {
-            if (!it->is_array()) throw engine::ContentError("expected an array of object paths");
-            cloudPaths_.clear();
-            for (const auto& path : *it) cloudPaths_.push_back(UIFields::ReadPath(path));
-        });
-    if (auto it = fields.find("targets"); it != fields.end())
-        wrap("targets", [&] {
-            if (!it->is_array()) throw engine::ContentError("expected an array of positions");
-            targets.clear();
-            for (const auto& point : *it) targets.push_back(UIFields::ReadVec3(point));
-        });
-    if (auto it = fields.find("easeIn"); it != fields.end())
-        wrap("easeIn", [&] { easeIn = UIFields::ReadEase(*it); });
-    if (auto it = fields.find("easeOut"); it != fields.end())
-        wrap("easeOut", [&] { easeOut = UIFields::ReadEase(*it); });
+    MonoBase::Load(fields);
     if (targets.size() != cloudPaths_.size())
-        throw engine::ContentError("targets: expected one off-screen point per cloud (" +
-                                   std::to_string(cloudPaths_.size()) + "), found " +
-                                   std::to_string(targets.size()));
+        throw engine::FieldError::AtKey("targets", "expected one off-screen point per cloud (" +
+                                                       std::to_string(cloudPaths_.size()) + "), found " +
+                                                       std::to_string(targets.size()));
 }
 
 void UIClouds::Awake() {

@@ -57,6 +57,15 @@ public:
     engine::GameObject* Content() const { return content_.Get(); }
     std::vector<engine::GameObject*> Clouds() const;
 
+    template <class V>
+    void Fields(V& v) {
+        v("content", contentPath_);
+        v("txtMiddleText", captionPath_);
+        v("clouds", cloudPaths_);
+        v("targets", targets);
+        v("easeIn", easeIn);
+        v("easeOut", easeOut);
+    }
     void Load(const nlohmann::json& fields) override;
 
 protected:

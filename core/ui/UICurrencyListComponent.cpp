@@ -12,8 +12,8 @@
 namespace archipel {
 
 void UICurrencyListComponent::Load(const nlohmann::json& fields) {
-    iconCount = fields.value("iconCount", iconCount);
-    if (iconCount < 0) throw engine::ContentError("iconCount: expected a count that is not negative");
+    MonoBase::Load(fields);
+    if (iconCount < 0) throw engine::FieldError::AtKey("iconCount", "expected a count that is not negative");
 }
 
 std::vector<engine::Ref<UIIcon>>& UICurrencyListComponent::Icons() {

@@ -27,6 +27,10 @@ public:
     bool AddItem(uint64_t itemID);
     void Refresh();
 
+    template <class V>
+    void Fields(V& v) {
+        v("iconCount", iconCount);
+    }
     void Load(const nlohmann::json& fields) override;
 
 private:

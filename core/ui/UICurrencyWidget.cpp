@@ -5,7 +5,6 @@
 #include "core/common/NumberUtils.h"
 #include "core/save/Player.h"
 #include "core/ui/UIAnimSequence.h"
-#include "core/ui/UIComponentFields.h"
 #include "engine/Engine.h"
 #include "engine/TweenEngine.h"
 
@@ -19,10 +18,6 @@ std::string FormatWith(const std::string& format, const std::string& value) {
     return out;
 }
 }  // namespace
-
-void UICurrencyWidget::Load(const nlohmann::json& fields) {
-    UIComponentFields::Read(fields, *this, "UICurrencyWidget");
-}
 
 void UICurrencyWidget::OnEnable() {
     subscriptions_.Add(Events::OnItemChanged, [this](uint64_t id) {

@@ -37,8 +37,6 @@ public:
 
     OrderedJson Describe() const;
 
-    void Load(const nlohmann::json& fields) override;
-
     template <class V>
     void Fields(V& v) {
         v("itemConfig", itemConfig);

@@ -14,8 +14,6 @@ public:
     UIColor color = UIColor::White();
     std::string sprite;
 
-    void Load(const nlohmann::json& fields) override;
-
     template <class V>
     void Fields(V& v) {
         v("color", color);

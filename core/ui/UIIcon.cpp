@@ -11,7 +11,6 @@
 #include "core/items/ItemDatabase.h"
 #include "core/items/ItemReward.h"
 #include "core/save/Player.h"
-#include "core/ui/UIComponentFields.h"
 #include "core/ui/UINumberText.h"
 
 namespace archipel {
@@ -23,10 +22,6 @@ std::string TimesText(const std::string& amount) {
     return fmt::format("x{}", amount);
 }
 }  // namespace
-
-void UIIcon::Load(const nlohmann::json& fields) {
-    UIComponentFields::Read(fields, *this, "UIIcon");
-}
 
 double UIIcon::Held(uint64_t id) {
     return App::Player ? App::Player->inventory.GetAmount(id) : 0.0;

@@ -81,8 +81,6 @@ public:
     // What a player sees of the icon.
     OrderedJson Describe() const;
 
-    void Load(const nlohmann::json& fields) override;
-
     template <class V>
     void Fields(V& v) {
         v("imgBg", imgBg);

@@ -21,6 +21,10 @@ public:
 
     void SetRequired(const ItemAmountList& list);
 
+    template <class V>
+    void Fields(V& v) {
+        v("iconCount", iconCount);
+    }
     void Load(const nlohmann::json& fields) override;
 
 private:

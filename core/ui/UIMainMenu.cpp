@@ -14,11 +14,6 @@ namespace {
 constexpr const char* kKeys[4] = {"btnUpgrades", "btnQuests", "btnResearch", "btnShop"};
 }  // namespace
 
-void UIMainMenu::Load(const nlohmann::json& fields) {
-    UIWindow::Load(fields);
-    for (int i = 0; i < 4; ++i) UIFields::ReadPath(fields, kKeys[i], paths_[i]);
-}
-
 void UIMainMenu::Awake() {
     engine::Ref<UIMainMenuButton>* slots[4] = {&btnUpgrades, &btnQuests, &btnResearch, &btnShop};
     void (UIMainMenu::*handlers[4])() = {&UIMainMenu::OnClickUpgrades, &UIMainMenu::OnClickQuests,

@@ -28,7 +28,15 @@ public:
     // The window with its buttons: each button's window, highlight and badge.
     nlohmann::ordered_json Describe() const override;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        UIWindow::Fields(v);
+        // The paths of the four menu buttons.
+        v("btnUpgrades", paths_[0]);
+        v("btnQuests", paths_[1]);
+        v("btnResearch", paths_[2]);
+        v("btnShop", paths_[3]);
+    }
 
 protected:
     void Awake() override;

@@ -7,32 +7,11 @@
 #include "core/audio/AudioWrapper.h"
 #include "core/language/Lang.h"
 #include "core/ui/Button.h"
-#include "core/ui/UIComponentFields.h"
 #include "core/ui/UIParts.h"
 #include "core/ui/UIWindow.h"
 #include "core/ui/WindowManager.h"
 
 namespace archipel {
-
-void UIMainMenuButton::Load(const nlohmann::json& fields) {
-    if (auto it = fields.find("windowID"); it != fields.end()) {
-        try {
-            windowID = ReadWindowID(*it);
-        } catch (const engine::ContentError& e) {
-            throw engine::ContentError(std::string("windowID: ") + e.what());
-        }
-    }
-    openWindow = fields.value("openWindow", openWindow);
-    interactable = fields.value("interactable", interactable);
-    if (auto it = fields.find("imgBG"); it != fields.end()) {
-        FieldReader reader("UIMainMenuButton", FieldReader::Lists::Replace);
-        try {
-            reader.Read(*it, imgBG);
-        } catch (const FieldError& e) {
-            throw engine::ContentError(e.what());
-        }
-    }
-}
 
 std::string UIMainMenuButton::ButtonName() const {
     return "Open" + WindowIDText(windowID);

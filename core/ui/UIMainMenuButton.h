@@ -39,7 +39,13 @@ public:
 
     OrderedJson Describe() const;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("windowID", windowID);
+        v("openWindow", openWindow);
+        v("interactable", interactable);
+        v("imgBG", imgBG);
+    }
 
 protected:
     void Awake() override;

@@ -13,7 +13,6 @@
 #include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
 #include "core/ui/MButton.h"
-#include "core/ui/UIComponentFields.h"
 #include "core/ui/UIIcon.h"
 #include "core/ui/UIParts.h"
 #include "core/ui/UISpriteText.h"
@@ -29,17 +28,6 @@ UINotEnoughPopup::UINotEnoughPopup() {
     // Listed before the parts exist (the window may not have been shown yet).
     AddButton(
         kGoButton, [this](const std::vector<std::string>&) { OnClickGo(); }, "Go");
-}
-
-void UINotEnoughPopup::Load(const nlohmann::json& fields) {
-    UIWindow::Load(fields);
-    FieldReader reader("UINotEnoughPopup", FieldReader::Lists::Replace);
-    try {
-        if (auto it = fields.find("wrappers"); it != fields.end()) reader.Read(*it, wrappers);
-        if (auto it = fields.find("txtTitle"); it != fields.end()) reader.Read(*it, txtTitle);
-    } catch (const FieldError& e) {
-        throw engine::ContentError(e.what());
-    }
 }
 
 void UINotEnoughPopup::Awake() {

@@ -72,7 +72,12 @@ public:
     // What the player lacks of `missing` now: the asked amount less what is held, at least 0.
     double MissingAmount() const;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        UIWindow::Fields(v);
+        v("wrappers", wrappers);
+        v("txtTitle", txtTitle);
+    }
 
 protected:
     void Awake() override;

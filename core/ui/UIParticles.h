@@ -16,8 +16,6 @@ public:
 
     void Play() { ++playCount; }
 
-    void Load(const nlohmann::json& fields) override;
-
     template <class V>
     void Fields(V& v) {
         v("effect", effect);

@@ -22,6 +22,15 @@ public:
     float Height() const { return size.y; }
     void SetSize(float width, float height) { size = {width, height, 0.f}; }
 
+    template <class V>
+    void Fields(V& v) {
+        v("anchorMin", anchorMin);
+        v("anchorMax", anchorMax);
+        v("pivot", pivot);
+        v("anchoredPosition", anchoredPosition);
+        v("size", size);
+        v("localEulerAngles", localEulerAngles);
+    }
     void Load(const nlohmann::json& fields) override;
 };
 

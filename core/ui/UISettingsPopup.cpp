@@ -60,14 +60,6 @@ UISettingsPopup::UISettingsPopup() {
         "Community", [this](const Args&) { OnClickCommunity(); }, "Join our community");
 }
 
-void UISettingsPopup::Load(const nlohmann::json& fields) {
-    UIWindow::Load(fields);
-    if (auto it = fields.find("communityLink"); it != fields.end()) {
-        if (!it->is_string()) throw engine::ContentError("communityLink: expected a text");
-        communityLink = it->get<std::string>();
-    }
-}
-
 void UISettingsPopup::OnEnable() {
     UIWindow::OnEnable();
     Refresh();

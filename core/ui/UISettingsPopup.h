@@ -46,7 +46,11 @@ public:
     // The three volumes as sliders and the three switches with their state, and the link.
     WindowDisplay Display() const override;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        UIWindow::Fields(v);
+        v("communityLink", communityLink);
+    }
 
 protected:
     void OnEnable() override;

@@ -86,26 +86,11 @@ public:
     int32_t Count() const { return static_cast<int32_t>(items.size()); }
     bool FirstRun() const { return firstRun; }
 
-    void Load(const nlohmann::json& fields) override {
-        if (auto it = fields.find("content"); it != fields.end()) {
-            try {
-                contentPath_ = UIFields::ReadPath(*it);
-            } catch (const engine::ContentError& e) {
-                throw engine::ContentError(std::string("content: ") + e.what());
-            }
-        }
-        if (auto it = fields.find("slot"); it != fields.end()) {
-            if (it->is_string()) {
-                std::string error;
-                slot = engine().LoadTemplate(it->get<std::string>(), &error);
-                if (!slot) throw engine::ContentError("slot: " + error);
-            } else if (it->is_object()) {
-                slot = engine::Template{it->value("name", std::string("Slot")), *it};
-            } else if (!it->is_null()) {
-                throw engine::ContentError("slot: expected a template name or an object document");
-            }
-        }
-        manualSet = fields.value("manualSet", manualSet);
+    template <class V>
+    void Fields(V& v) {
+        v("content", contentPath_);
+        v("slot", SlotField{slot});
+        v("manualSet", manualSet);
     }
 
 protected:
@@ -136,6 +121,25 @@ protected:
     }
 
 private:
+    // A template name or an object document.
+    struct SlotField {
+        std::optional<engine::Template>& slot;
+        void ReadJson(engine::FieldReader& reader, const nlohmann::json& value) {
+            if (value.is_null()) {
+                slot.reset();
+            } else if (value.is_string()) {
+                // Fields are read before the component is attached, so the engine is asked directly.
+                std::string error;
+                slot = engine::Engine::Current().LoadTemplate(value.get<std::string>(), &error);
+                if (!slot) reader.Fail(error);
+            } else if (value.is_object()) {
+                slot = engine::Template{value.value("name", std::string("Slot")), value};
+            } else {
+                reader.Fail("expected a template name or an object document");
+            }
+        }
+    };
+
     void ResolveContent() {
         if (!content && !contentPath_.empty()) content = UIFields::Resolve(*this, contentPath_);
     }

@@ -19,17 +19,6 @@ namespace archipel {
 
 namespace {
 
-template <class T>
-void ReadField(const nlohmann::json& fields, const char* key, T& out, T (*read)(const nlohmann::json&)) {
-    auto it = fields.find(key);
-    if (it == fields.end()) return;
-    try {
-        out = read(*it);
-    } catch (const engine::ContentError& e) {
-        throw engine::ContentError(std::string(key) + ": " + e.what());
-    }
-}
-
 // Visible within the window: every object from the button up to the window is active itself.
 bool VisibleBelow(const engine::GameObject& object, const engine::GameObject& window) {
     for (const engine::GameObject* o = &object; o; o = o->Parent()) {
@@ -42,16 +31,8 @@ bool VisibleBelow(const engine::GameObject& object, const engine::GameObject& wi
 }  // namespace
 
 void UIWindow::Load(const nlohmann::json& fields) {
-    // "type" names the component in a scene document, so the stacking class is "windowType".
-    ReadField(fields, "windowType", type, &ReadWindowType);
-    ReadField(fields, "id", id, &ReadWindowID);
-    closeOnMapTapped = fields.value("closeOnMapTapped", closeOnMapTapped);
-    closeOnPopupBGTapped = fields.value("closeOnPopupBGTapped", closeOnPopupBGTapped);
-    usePrewarm = fields.value("usePrewarm", usePrewarm);
-    ReadField(fields, "requiresClosed", requiresClosed, &ReadWindowIDs);
-    ReadField(fields, "windowsToRestoreIfClosed", windowsToRestoreIfClosed, &ReadWindowIDs);
-    if (auto it = fields.find("openRequirements"); it != fields.end()) {
-        openRequirements = *it;
+    MonoBase::Load(fields);
+    if (fields.contains("openRequirements")) {
         requirements_.reset();
         requirementsRead_ = false;
         // With the requirement kinds present, a bad list is a content error of the scene.

@@ -113,6 +113,18 @@ public:
     DisplayButton DisplayButtonOf(std::string_view name,
                                   DisplayButtonStyle style = DisplayButtonStyle::Primary) const;
 
+    template <class V>
+    void Fields(V& v) {
+        // "type" names the component in a scene document, so the stacking class is "windowType".
+        v("windowType", type);
+        v("id", id);
+        v("closeOnMapTapped", closeOnMapTapped);
+        v("closeOnPopupBGTapped", closeOnPopupBGTapped);
+        v("usePrewarm", usePrewarm);
+        v("requiresClosed", requiresClosed);
+        v("windowsToRestoreIfClosed", windowsToRestoreIfClosed);
+        v("openRequirements", openRequirements);
+    }
     void Load(const nlohmann::json& fields) override;
 
     // Plays the window-open (true) and window-closed (false) sounds; the audio module sets it.

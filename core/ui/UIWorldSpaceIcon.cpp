@@ -9,13 +9,6 @@
 
 namespace archipel {
 
-void UIWorldSpaceIcon::Load(const nlohmann::json& fields) {
-    UIFields::ReadPath(fields, "content", contentPath_);
-    height = fields.value("height", height);
-    animDuration = fields.value("animDuration", animDuration);
-    isEnabled = fields.value("enabled", isEnabled);
-}
-
 void UIWorldSpaceIcon::Awake() {
     Content();
 }

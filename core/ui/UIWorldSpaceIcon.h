@@ -29,7 +29,13 @@ public:
     // Marked active: from the start of Show to the start of Hide.
     bool IsShown() const { return shown_; }
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("content", contentPath_);
+        v("height", height);
+        v("animDuration", animDuration);
+        v("enabled", isEnabled);
+    }
 
 protected:
     void Awake() override;

@@ -213,4 +213,12 @@ std::vector<WindowID> ReadWindowIDs(const nlohmann::json& value) {
     return ids;
 }
 
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, WindowID& out) {
+    try {
+        out = ReadWindowID(value);
+    } catch (const engine::ContentError& e) {
+        reader.Fail(e.what());
+    }
+}
+
 }  // namespace archipel

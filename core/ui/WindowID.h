@@ -11,6 +11,10 @@
 
 namespace archipel {
 
+namespace engine {
+class FieldReader;
+}
+
 // The id of each window. The numbers are stable: scenes and configurations store them by number.
 enum class WindowID : int32_t {
     None = 0,
@@ -114,5 +118,7 @@ std::optional<WindowID> WindowIDFromName(std::string_view text);
 // Reads an authored id: its number, or its name. Throws engine::ContentError otherwise.
 WindowID ReadWindowID(const nlohmann::json& value);
 std::vector<WindowID> ReadWindowIDs(const nlohmann::json& value);
+// The same for authored fields (engine/Fields.h).
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, WindowID& out);
 
 }  // namespace archipel

@@ -48,13 +48,6 @@ WindowManager* WindowManager::Instance() {
     return TheInstance();
 }
 
-void WindowManager::Load(const nlohmann::json& fields) {
-    UIFields::ReadPath(fields, "parent", parentPath_);
-    UIFields::ReadPath(fields, "canvasGroup", canvasGroupPath_);
-    UIFields::ReadPath(fields, "mainCanvas", mainCanvasPath_);
-    UIFields::ReadPath(fields, "popupBG", popupBGPath_);
-}
-
 void WindowManager::Awake() {
     if (!TheInstance()) TheInstance() = this;
     ResolveReferences();

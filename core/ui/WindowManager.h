@@ -107,7 +107,14 @@ public:
     // Finds the windows under `parent` again (done once when the manager is created).
     void RegisterWindows();
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        // Paths of scene objects.
+        v("parent", parentPath_);
+        v("canvasGroup", canvasGroupPath_);
+        v("mainCanvas", mainCanvasPath_);
+        v("popupBG", popupBGPath_);
+    }
 
 protected:
     void Awake() override;

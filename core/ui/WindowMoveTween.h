@@ -13,7 +13,14 @@ public:
     engine::Vec3 startPositionOut;
     engine::Vec3 endPositionOut;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        WindowTween::Fields(v);
+        v("startPositionIn", startPositionIn);
+        v("endPositionIn", endPositionIn);
+        v("startPositionOut", startPositionOut);
+        v("endPositionOut", endPositionOut);
+    }
 
 protected:
     engine::TweenSequence GetInSequence() override;

@@ -19,16 +19,6 @@ UIWindow* EnclosingWindow(engine::GameObject& object) {
 }
 }  // namespace
 
-void WindowOpenerComponent::Load(const nlohmann::json& fields) {
-    if (auto it = fields.find("windowID"); it != fields.end()) {
-        try {
-            windowID = ReadWindowID(*it);
-        } catch (const engine::ContentError& e) {
-            throw engine::ContentError(std::string("windowID: ") + e.what());
-        }
-    }
-}
-
 std::string WindowOpenerComponent::ButtonName() const {
     return "Open" + WindowIDText(windowID);
 }

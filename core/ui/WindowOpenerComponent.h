@@ -25,7 +25,10 @@ public:
     // The name under which the enclosing window lists this button.
     std::string ButtonName() const;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("windowID", windowID);
+    }
 
 protected:
     void Awake() override;

@@ -9,12 +9,11 @@
 namespace archipel {
 
 void WindowTween::Load(const nlohmann::json& fields) {
-    autoCache = fields.value("autoCache", autoCache);
-    durationIn = fields.value("durationIn", durationIn);
-    durationOut = fields.value("durationOut", durationOut);
-    if (durationIn < 0 || durationOut < 0) throw engine::ContentError("durations must not be negative");
-    if (auto it = fields.find("easeIn"); it != fields.end()) easeIn = UIFields::ReadEase(*it);
-    if (auto it = fields.find("easeOut"); it != fields.end()) easeOut = UIFields::ReadEase(*it);
+    MonoBase::Load(fields);
+    if (durationIn < 0)
+        throw engine::FieldError::AtKey("durationIn", "expected a duration that is not negative");
+    if (durationOut < 0)
+        throw engine::FieldError::AtKey("durationOut", "expected a duration that is not negative");
 }
 
 CanvasGroup& WindowTween::Group() {

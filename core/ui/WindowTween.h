@@ -36,6 +36,14 @@ public:
     void PlayIn(std::function<void()> onComplete = {}) { Play(true, std::move(onComplete)); }
     void PlayOut(std::function<void()> onComplete = {}) { Play(false, std::move(onComplete)); }
 
+    template <class V>
+    void Fields(V& v) {
+        v("autoCache", autoCache);
+        v("durationIn", durationIn);
+        v("durationOut", durationOut);
+        v("easeIn", easeIn);
+        v("easeOut", easeOut);
+    }
     void Load(const nlohmann::json& fields) override;
 
 protected:

@@ -29,4 +29,12 @@ WindowType ReadWindowType(const nlohmann::json& value) {
     throw engine::ContentError("expected a window type: 0 or \"Widget\", 1 or \"Popup\", 2 or \"Panel\"");
 }
 
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, WindowType& out) {
+    try {
+        out = ReadWindowType(value);
+    } catch (const engine::ContentError& e) {
+        reader.Fail(e.what());
+    }
+}
+
 }  // namespace archipel

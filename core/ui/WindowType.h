@@ -7,6 +7,10 @@
 
 namespace archipel {
 
+namespace engine {
+class FieldReader;
+}
+
 // The stacking class of a window.
 enum class WindowType : int32_t {
     Widget = 0,  // HUD elements that stay up
@@ -17,5 +21,7 @@ enum class WindowType : int32_t {
 std::string_view WindowTypeName(WindowType type);
 // Reads an authored type: its number or its name. Throws engine::ContentError otherwise.
 WindowType ReadWindowType(const nlohmann::json& value);
+// The same for authored fields (engine/Fields.h).
+void ReadField(engine::FieldReader& reader, const nlohmann::json& value, WindowType& out);
 
 }  // namespace archipel

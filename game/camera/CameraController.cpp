@@ -16,12 +16,6 @@
 
 namespace archipel {
 
-void CameraController::Load(const nlohmann::json& fields) {
-    uiOnlyMask = fields.value("uiOnlyMask", uiOnlyMask);
-    cameraMovementPath = fields.value("cameraMovement", cameraMovementPath);
-    shakerPath = fields.value("shaker", shakerPath);
-}
-
 void CameraController::Awake() {
     startPosition_ = transform().Position();
     if (auto* holder = camera::FindByPath(*this, cameraMovementPath))

@@ -68,7 +68,12 @@ public:
     // mask otherwise.
     void UpdateCullingMask();
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("uiOnlyMask", uiOnlyMask);
+        v("cameraMovement", cameraMovementPath);
+        v("shaker", shakerPath);
+    }
 
 protected:
     void Awake() override;

@@ -18,15 +18,9 @@
 namespace archipel {
 
 void CameraMovement::Load(const nlohmann::json& fields) {
-    moveSpeed = fields.value("moveSpeed", moveSpeed);
-    distance = fields.value("distance", distance);
-    sideAngle = camera::ReadVec3(fields, "sideAngle", sideAngle);
-    targetCamPath = fields.value("targetCam", targetCamPath);
-    targetObjPath = fields.value("targetObj", targetObjPath);
-    cameraMovePath = fields.value("cameraMove", cameraMovePath);
-    cameraZoomPath = fields.value("cameraZoom", cameraZoomPath);
+    MonoBase::Load(fields);
     if (camera::Normalized(sideAngle) == engine::Vec3{})
-        throw engine::ContentError("sideAngle: expected a direction, not zero");
+        throw engine::FieldError::AtKey("sideAngle", "expected a direction, not zero");
 }
 
 void CameraMovement::Awake() {

@@ -56,6 +56,16 @@ public:
     // The camera view on (or below) the followed object.
     CameraView* View() const;
 
+    template <class V>
+    void Fields(V& v) {
+        v("moveSpeed", moveSpeed);
+        v("distance", distance);
+        v("sideAngle", sideAngle);
+        v("targetCam", targetCamPath);
+        v("targetObj", targetObjPath);
+        v("cameraMove", cameraMovePath);
+        v("cameraZoom", cameraZoomPath);
+    }
     void Load(const nlohmann::json& fields) override;
 
 protected:

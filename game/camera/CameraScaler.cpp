@@ -7,12 +7,11 @@
 namespace archipel {
 
 void CameraScaler::Load(const nlohmann::json& fields) {
-    renderScale = fields.value("renderScale", renderScale);
+    MonoBase::Load(fields);
     if (!(renderScale > 0.f) || renderScale > 1.f)
-        throw engine::ContentError("renderScale: expected above 0 and at most 1");
-    const int32_t mode = fields.value("filterMode", static_cast<int32_t>(filterMode));
-    if (mode < 0 || mode > 2) throw engine::ContentError("filterMode: expected 0, 1 or 2");
-    filterMode = static_cast<FilterMode>(mode);
+        throw engine::FieldError::AtKey("renderScale", "expected above 0 and at most 1");
+    const auto mode = static_cast<int32_t>(filterMode);
+    if (mode < 0 || mode > 2) throw engine::FieldError::AtKey("filterMode", "expected 0, 1 or 2");
 }
 
 void CameraScaler::BeginRender() {

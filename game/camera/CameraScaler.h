@@ -23,6 +23,11 @@ public:
     // Restores the viewport; returns the filter mode for the source image.
     FilterMode EndRender();
 
+    template <class V>
+    void Fields(V& v) {
+        v("renderScale", renderScale);
+        v("filterMode", filterMode);
+    }
     void Load(const nlohmann::json& fields) override;
 
 protected:

@@ -11,16 +11,6 @@
 
 namespace archipel {
 
-void CameraShake::Load(const nlohmann::json& fields) {
-    camTransformPath = fields.value("camTransform", camTransformPath);
-    if (auto it = fields.find("ease"); it != fields.end()) {
-        if (!it->is_string()) throw engine::ContentError("ease: expected the name of an ease");
-        auto parsed = engine::ParseEase(it->get<std::string>());
-        if (!parsed) throw engine::ContentError("ease: unknown ease '" + it->get<std::string>() + "'");
-        ease = *parsed;
-    }
-}
-
 void CameraShake::Awake() {
     if (!camTransform) camTransform = camera::FindByPath(*this, camTransformPath);
     if (!camTransform)

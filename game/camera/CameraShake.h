@@ -23,7 +23,11 @@ public:
     // up to `strength`, fading out.
     void Shake(double duration, float strength);
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("camTransform", camTransformPath);
+        v("ease", ease);
+    }
 
 protected:
     void Awake() override;

@@ -55,16 +55,8 @@ engine::Ray CameraView::ScreenPointToRay(const engine::Vec3& screen) const {
 }
 
 void CameraView::Load(const nlohmann::json& fields) {
-    orthographicSize = fields.value("orthographicSize", orthographicSize);
-    cullingMask = fields.value("cullingMask", cullingMask);
-    lookDirection = camera::Normalized(camera::ReadVec3(fields, "lookDirection", lookDirection));
-    isMain = fields.value("isMain", isMain);
-    if (auto it = fields.find("viewport"); it != fields.end()) {
-        viewport.x = it->value("x", viewport.x);
-        viewport.y = it->value("y", viewport.y);
-        viewport.width = it->value("width", viewport.width);
-        viewport.height = it->value("height", viewport.height);
-    }
+    MonoBase::Load(fields);
+    lookDirection = camera::Normalized(lookDirection);
 }
 
 }  // namespace archipel

@@ -16,6 +16,14 @@ struct ViewportRect {
     float height = 1.f;
 
     bool operator==(const ViewportRect&) const = default;
+
+    template <class V>
+    void Fields(V& v) {
+        v("x", x);
+        v("y", y);
+        v("width", width);
+        v("height", height);
+    }
 };
 
 // The rendering camera: an orthographic view from its object's position. Plain state the
@@ -54,6 +62,14 @@ public:
     // Screen pixels per world unit.
     float PixelsPerUnit() const;
 
+    template <class V>
+    void Fields(V& v) {
+        v("orthographicSize", orthographicSize);
+        v("cullingMask", cullingMask);
+        v("lookDirection", lookDirection);
+        v("isMain", isMain);
+        v("viewport", viewport);
+    }
     void Load(const nlohmann::json& fields) override;
 };
 

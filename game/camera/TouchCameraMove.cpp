@@ -21,12 +21,9 @@ bool TouchCameraMove::Pan(float dx, float dz) {
 }
 
 void TouchCameraMove::Load(const nlohmann::json& fields) {
-    sensitivity = fields.value("sensitivity", sensitivity);
-    useBounds = fields.value("useBounds", useBounds);
-    boundsMin = camera::ReadVec3(fields, "boundsMin", boundsMin);
-    boundsMax = camera::ReadVec3(fields, "boundsMax", boundsMax);
+    MonoBase::Load(fields);
     if (useBounds && (boundsMin.x > boundsMax.x || boundsMin.z > boundsMax.z))
-        throw engine::ContentError("boundsMin: expected no more than boundsMax on x and z");
+        throw engine::FieldError::AtKey("boundsMin", "expected no more than boundsMax on x and z");
 }
 
 }  // namespace archipel

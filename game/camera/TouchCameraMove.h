@@ -19,6 +19,13 @@ public:
     // Moves the pivot by (dx, 0, dz) x sensitivity; false when disabled.
     bool Pan(float dx, float dz);
 
+    template <class V>
+    void Fields(V& v) {
+        v("sensitivity", sensitivity);
+        v("useBounds", useBounds);
+        v("boundsMin", boundsMin);
+        v("boundsMax", boundsMax);
+    }
     void Load(const nlohmann::json& fields) override;
 };
 

@@ -22,11 +22,9 @@ bool TouchCameraZoom::ZoomBy(float delta) {
 }
 
 void TouchCameraZoom::Load(const nlohmann::json& fields) {
-    minZoom = fields.value("minZoom", minZoom);
-    maxZoom = fields.value("maxZoom", maxZoom);
-    zoom_ = fields.value("zoom", zoom_);
+    MonoBase::Load(fields);
     if (!(minZoom > 0.f) || minZoom > maxZoom)
-        throw engine::ContentError("minZoom: expected above 0 and no more than maxZoom");
+        throw engine::FieldError::AtKey("minZoom", "expected above 0 and no more than maxZoom");
 }
 
 }  // namespace archipel

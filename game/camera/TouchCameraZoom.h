@@ -23,6 +23,12 @@ public:
     // A wheel step: adds `delta` to the zoom; false when ignored.
     bool ZoomBy(float delta);
 
+    template <class V>
+    void Fields(V& v) {
+        v("minZoom", minZoom);
+        v("maxZoom", maxZoom);
+        v("zoom", zoom_);
+    }
     void Load(const nlohmann::json& fields) override;
 
 private:

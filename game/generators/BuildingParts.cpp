@@ -9,17 +9,6 @@
 
 namespace archipel {
 
-void BuildingClaimAnimation::Load(const nlohmann::json& fields) {
-    jumpUpDuration = fields.value("jumpUpDuration", jumpUpDuration);
-    if (fields.contains("jumpUpEase")) {
-        auto ease = engine::ParseEase(fields["jumpUpEase"].get<std::string>());
-        if (!ease) throw engine::ContentError("'jumpUpEase': unknown ease");
-        jumpUpEase = *ease;
-    }
-    force = fields.value("force", force);
-    cache = fields.value("cache", cache);
-}
-
 void BuildingClaimAnimation::Play(int index) {
     lastIndex_ = index;
     if (!built_) restScale_ = transform().localScale;
@@ -49,10 +38,6 @@ void BuildingClaimAnimation::OnDestroy() {
     if (sequence_.IsActive()) sequence_.Kill();
 }
 
-void DisableOtherElement::Load(const nlohmann::json& fields) {
-    objToDisable = fields.value("objToDisable", objToDisable);
-}
-
 void DisableOtherElement::OnEnable() {
     if (auto* other = engine().FindObject(objToDisable)) {
         wasActive_ = other->ActiveSelf();
@@ -62,10 +47,6 @@ void DisableOtherElement::OnEnable() {
 
 void DisableOtherElement::OnDisable() {
     if (auto* other = engine().FindObject(objToDisable)) other->SetActive(wasActive_);
-}
-
-void RoadComponent::Load(const nlohmann::json& fields) {
-    mat = fields.value("mat", mat);
 }
 
 void RoadComponent::OnEnable() {

@@ -25,7 +25,13 @@ public:
     void Play(int index);
     int LastIndex() const { return lastIndex_; }
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("jumpUpDuration", jumpUpDuration);
+        v("jumpUpEase", jumpUpEase);
+        v("force", force);
+        v("cache", cache);
+    }
 
 protected:
     void OnDestroy() override;
@@ -42,7 +48,10 @@ class DisableOtherElement : public engine::ComponentOf<DisableOtherElement, Mono
 public:
     std::string objToDisable;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("objToDisable", objToDisable);
+    }
 
 protected:
     void OnEnable() override;
@@ -57,7 +66,10 @@ class RoadComponent : public engine::ComponentOf<RoadComponent, MonoBase> {
 public:
     std::string mat;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("mat", mat);
+    }
 
 protected:
     void OnEnable() override;

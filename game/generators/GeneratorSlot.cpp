@@ -53,14 +53,6 @@ GeneratorSlot::GeneratorSlot() = default;
 
 GeneratorSlot::~GeneratorSlot() = default;
 
-void GeneratorSlot::Load(const nlohmann::json& fields) {
-    uiClaim = fields.value("uiClaim", uiClaim);
-    fxMotivation = fields.value("fxMotivation", fxMotivation);
-    objSelected = fields.value("objSelected", objSelected);
-    contentWorking = fields.value("contentWorking", contentWorking);
-    contentNotWorking = fields.value("contentNotWorking", contentNotWorking);
-}
-
 engine::GameObject* GeneratorSlot::Part(const std::string& path) const {
     return path.empty() ? nullptr : gameObject().Find(path);
 }

@@ -63,7 +63,14 @@ public:
     bool IsWorking() const { return working_; }
     int32_t ShownElement() const { return lastElementIndex_; }
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("uiClaim", uiClaim);
+        v("fxMotivation", fxMotivation);
+        v("objSelected", objSelected);
+        v("contentWorking", contentWorking);
+        v("contentNotWorking", contentNotWorking);
+    }
 
 protected:
     void Update() override;

@@ -10,10 +10,6 @@
 
 namespace archipel {
 
-void InfoBox::Load(const nlohmann::json& fields) {
-    UIFields::ReadPath(fields, "content", contentPath_);
-}
-
 void InfoBox::Awake() {
     // Hidden until the first text.
     Group().alpha = 0.f;

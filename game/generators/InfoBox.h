@@ -34,7 +34,10 @@ public:
 
     OrderedJson Describe() const;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("content", contentPath_);
+    }
 
 protected:
     void Awake() override;

@@ -21,27 +21,12 @@
 namespace archipel {
 
 namespace {
-engine::Vec3 ReadOffset(const nlohmann::json& fields, const char* key, engine::Vec3 fallback) {
-    auto it = fields.find(key);
-    if (it == fields.end()) return fallback;
-    if (!it->is_array() || it->size() != 3)
-        throw engine::ContentError(std::string("'") + key + "': expected [x, y, z]");
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-}
-
 WorkerController* WorkerOf(engine::GameObject* object) {
     for (; object; object = object->Parent())
         if (auto* worker = object->GetComponent<WorkerController>()) return worker;
     return nullptr;
 }
 }  // namespace
-
-void TapController::Load(const nlohmann::json& fields) {
-    holdMinTime = fields.value("holdMinTime", holdMinTime);
-    holdMaxMoveDelta = fields.value("holdMaxMoveDelta", holdMaxMoveDelta);
-    holdProgress = fields.value("holdProgress", holdProgress);
-    holdProgressPositionOffset = ReadOffset(fields, "holdProgressPositionOffset", holdProgressPositionOffset);
-}
 
 void TapController::OnEnable() {
     subscriptions_.Add(Events::OnInputTap, [this](const engine::Finger& finger) { OnInputTap(finger); });
@@ -205,10 +190,6 @@ void TouchAnimation::OnClick() {
     engine::PunchLocalScale(engine().Tweens(), gameObject(), engine::Vec3{0.1f, 0.1f, 0.1f}, 0.4, 10, 1.f)
         .SetEase(engine::Ease::OutQuad)
         .SetLink(InstanceId());
-}
-
-void PortComponent::Load(const nlohmann::json& fields) {
-    tapTarget = fields.value("tapTarget", tapTarget);
 }
 
 void PortComponent::Awake() {

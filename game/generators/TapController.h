@@ -31,7 +31,13 @@ public:
     InputHoldComponent* HoldTarget() const;
     UIHoldProgressWidget* Ring() const;
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("holdMinTime", holdMinTime);
+        v("holdMaxMoveDelta", holdMaxMoveDelta);
+        v("holdProgress", holdProgress);
+        v("holdProgressPositionOffset", holdProgressPositionOffset);
+    }
 
 protected:
     void OnEnable() override;
@@ -83,7 +89,10 @@ public:
     std::string tapTarget;
 
     void OnTap();
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("tapTarget", tapTarget);
+    }
 
 protected:
     void Awake() override;

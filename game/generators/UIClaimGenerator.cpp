@@ -14,17 +14,6 @@
 
 namespace archipel {
 
-void UIClaimGenerator::Load(const nlohmann::json& fields) {
-    objNoWorkers = fields.value("objNoWorkers", objNoWorkers);
-    objPause = fields.value("objPause", objPause);
-    objNoResources = fields.value("objNoResources", objNoResources);
-    objReadyToSend = fields.value("objReadyToSend", objReadyToSend);
-    objFull = fields.value("objFull", objFull);
-    progressFrame = fields.value("progressFrame", progressFrame);
-    progressFill = fields.value("progressFill", progressFill);
-    objBarrackContent = fields.value("objBarrackContent", objBarrackContent);
-}
-
 void UIClaimGenerator::Initialize(const GeneratorConfig& config, GeneratorComponent& component,
                                   GeneratorSlot& slot) {
     if (initialized_) {

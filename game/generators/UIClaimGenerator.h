@@ -46,7 +46,17 @@ public:
     // The claim button: sends one worker if it can.
     void OnClaimClicked();
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("objNoWorkers", objNoWorkers);
+        v("objPause", objPause);
+        v("objNoResources", objNoResources);
+        v("objReadyToSend", objReadyToSend);
+        v("objFull", objFull);
+        v("progressFrame", progressFrame);
+        v("progressFill", progressFill);
+        v("objBarrackContent", objBarrackContent);
+    }
 
 protected:
     void LateUpdate() override;

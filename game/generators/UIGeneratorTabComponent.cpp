@@ -51,9 +51,9 @@ OrderedJson UIGeneratorTabComponent::InputIcon::Describe() const {
 }
 
 void UIGeneratorTabComponent::Load(const nlohmann::json& fields) {
-    inputIconCount = fields.value("inputIconCount", inputIconCount);
+    MonoBase::Load(fields);
     if (inputIconCount < 0)
-        throw engine::ContentError("inputIconCount: expected a count that is not negative");
+        throw engine::FieldError::AtKey("inputIconCount", "expected a count that is not negative");
 }
 
 void UIGeneratorTabComponent::Awake() {

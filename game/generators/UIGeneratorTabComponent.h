@@ -93,6 +93,10 @@ public:
 
     OrderedJson Describe() const;
 
+    template <class V>
+    void Fields(V& v) {
+        v("inputIconCount", inputIconCount);
+    }
     void Load(const nlohmann::json& fields) override;
 
 protected:

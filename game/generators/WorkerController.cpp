@@ -67,13 +67,6 @@ const char* WorkerController::PhaseName(Phase phase) {
     return "?";
 }
 
-void WorkerController::Load(const nlohmann::json& fields) {
-    fxMotivation = fields.value("fxMotivation", fxMotivation);
-    fxBoost = fields.value("fxBoost", fxBoost);
-    view = fields.value("view", view);
-    resourceBox = fields.value("resourceBox", resourceBox);
-}
-
 engine::GameObject* WorkerController::Part(const std::string& path) const {
     return path.empty() ? nullptr : gameObject().Find(path);
 }

@@ -63,7 +63,13 @@ public:
     // few seconds and making each anew would cost a template copy.
     static WorkerController* TakeIdle();
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("fxMotivation", fxMotivation);
+        v("fxBoost", fxBoost);
+        v("view", view);
+        v("resourceBox", resourceBox);
+    }
 
 protected:
     void OnDisable() override;

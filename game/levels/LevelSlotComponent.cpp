@@ -47,25 +47,6 @@ void LevelSlotComponent::SetCurrent(LevelSlotComponent* slot) {
     g_current = slot;
 }
 
-void LevelSlotComponent::Load(const nlohmann::json& fields) {
-    biome = static_cast<::archipel::Biome>(fields.value("biome", static_cast<int32_t>(biome)));
-    landConfig = fields.value("landConfig", landConfig);
-    requiredSlos = fields.value("requiredSlos", requiredSlos);
-    content = fields.value("content", content);
-    slotCollider = fields.value("slotCollider", slotCollider);
-    viewParent = fields.value("viewParent", viewParent);
-    objBuyParcelActive = fields.value("objBuyParcelActive", objBuyParcelActive);
-    objBuyParcelInactive = fields.value("objBuyParcelInactive", objBuyParcelInactive);
-    objSelectBuilding = fields.value("objSelectBuilding", objSelectBuilding);
-    priceComponent = fields.value("priceComponent", priceComponent);
-    doors = fields.value("doors", doors);
-    fxUpgrade = fields.value("fxUpgrade", fxUpgrade);
-    fxSold = fields.value("fxSold", fxSold);
-    fxBought = fields.value("fxBought", fxBought);
-    showWhenBought = fields.value("showWhenBought", showWhenBought);
-    showWhenNotBought = fields.value("showWhenNotBought", showWhenNotBought);
-}
-
 engine::GameObject* LevelSlotComponent::Part(const std::string& path) const {
     if (path.empty()) return nullptr;
     return gameObject().Find(path);

@@ -79,7 +79,25 @@ public:
     // off then): only tells the player why.
     void OnUnavailableTap();
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("biome", biome);
+        v("landConfig", landConfig);
+        v("requiredSlos", requiredSlos);
+        v("content", content);
+        v("slotCollider", slotCollider);
+        v("viewParent", viewParent);
+        v("objBuyParcelActive", objBuyParcelActive);
+        v("objBuyParcelInactive", objBuyParcelInactive);
+        v("objSelectBuilding", objSelectBuilding);
+        v("priceComponent", priceComponent);
+        v("doors", doors);
+        v("fxUpgrade", fxUpgrade);
+        v("fxSold", fxSold);
+        v("fxBought", fxBought);
+        v("showWhenBought", showWhenBought);
+        v("showWhenNotBought", showWhenNotBought);
+    }
 
 protected:
     void Awake() override;

@@ -12,15 +12,6 @@
 
 namespace archipel {
 
-void LevelSlotPriceComponent::Load(const nlohmann::json& fields) {
-    if (fields.contains("activeColor"))
-        activeColor = engine::SpriteRenderer::ParseColor(fields["activeColor"].get<std::string>());
-    if (fields.contains("inactiveColor"))
-        inactiveColor = engine::SpriteRenderer::ParseColor(fields["inactiveColor"].get<std::string>());
-    coinActive = fields.value("coinActive", coinActive);
-    coinInactive = fields.value("coinInactive", coinInactive);
-}
-
 void LevelSlotPriceComponent::Set(LevelSlotComponent* slot) {
     slot_ = slot;
     currencyID = App::Player ? App::Player->levels.GetSlotPrice().currency.id : 0;

@@ -5,6 +5,7 @@
 
 #include "core/app/Event.h"
 #include "core/app/MonoBase.h"
+#include "engine/SpriteRenderer.h"
 
 namespace archipel {
 
@@ -29,7 +30,13 @@ public:
     void Set(LevelSlotComponent* slot);
     void Setup();
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("activeColor", engine::ColorField(activeColor));
+        v("inactiveColor", engine::ColorField(inactiveColor));
+        v("coinActive", coinActive);
+        v("coinInactive", coinInactive);
+    }
 
 protected:
     void OnDestroy() override;

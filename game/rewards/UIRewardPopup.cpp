@@ -53,8 +53,9 @@ UIRewardPopup::UIRewardPopup() {
 
 void UIRewardPopup::Load(const nlohmann::json& fields) {
     UIWindow::Load(fields);
-    icons.assign(static_cast<size_t>(std::max(0, fields.value("iconCount", static_cast<int>(icons.size())))),
-                 Icon{});
+    const int32_t count = iconCount_.value_or(static_cast<int32_t>(icons.size()));
+    if (count < 0) throw engine::FieldError::AtKey("iconCount", "expected a count that is not negative");
+    icons.assign(static_cast<size_t>(count), Icon{});
 }
 
 void UIRewardPopup::Set(const Reward& reward) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/items/Reward.h"
@@ -52,6 +53,11 @@ public:
     static size_t QueuedBatches();
     bool Granted() const { return granted_; }
 
+    template <class V>
+    void Fields(V& v) {
+        UIWindow::Fields(v);
+        v("iconCount", iconCount_);
+    }
     void Load(const nlohmann::json& fields) override;
     void DescribeContent(nlohmann::ordered_json& content) const override;
     // A row per reward shown: its picture, name and amount; "Claim" closes.
@@ -68,6 +74,8 @@ private:
 
     engine::Tween grantCall_;
     bool granted_ = false;
+    // The authored number of icons; without one the popup keeps as many as it has.
+    std::optional<int32_t> iconCount_;
 };
 
 }  // namespace archipel

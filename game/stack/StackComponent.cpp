@@ -29,21 +29,6 @@
 
 namespace archipel {
 
-void StackComponent::Load(const nlohmann::json& fields) {
-    UIFields::ReadPath(fields, "doors", doorsPath_);
-    UIFields::ReadPath(fields, "fullStackWarning", warningPath_);
-    UIFields::ReadPath(fields, "boxesParent", boxesParentPath_);
-    if (auto it = fields.find("boxes"); it != fields.end()) {
-        if (!it->is_array()) throw engine::ContentError("boxes: expected an array of object paths");
-        boxPaths_.clear();
-        try {
-            for (const auto& path : *it) boxPaths_.push_back(UIFields::ReadPath(path));
-        } catch (const engine::ContentError& e) {
-            throw engine::ContentError(std::string("boxes: ") + e.what());
-        }
-    }
-}
-
 void StackComponent::Awake() {
     if (auto* object = UIFields::Resolve(*this, doorsPath_, "doors")) doors = object;
     if (auto* object = UIFields::Resolve(*this, warningPath_, "fullStackWarning")) {

@@ -58,7 +58,13 @@ public:
     // so an empty storage shows none and a full one shows all.
     static int BoxesToShow(float progress, int count);
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("doors", doorsPath_);
+        v("fullStackWarning", warningPath_);
+        v("boxesParent", boxesParentPath_);
+        v("boxes", boxPaths_);
+    }
 
 protected:
     void Awake() override;

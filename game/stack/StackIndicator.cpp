@@ -12,11 +12,6 @@
 
 namespace archipel {
 
-void StackIndicator::Load(const nlohmann::json& fields) {
-    UIFields::ReadPath(fields, "objContent", contentPath_);
-    UIFields::ReadPath(fields, "exclemationMark", markPath_);
-}
-
 void StackIndicator::Awake() {
     objContent = UIFields::Resolve(*this, contentPath_, "objContent");
     exclemationMark = UIFields::Resolve(*this, markPath_, "exclemationMark");

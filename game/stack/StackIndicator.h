@@ -22,7 +22,11 @@ public:
 
     void Refresh();
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("objContent", contentPath_);
+        v("exclemationMark", markPath_);
+    }
 
 protected:
     void Awake() override;

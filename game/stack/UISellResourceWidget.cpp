@@ -18,12 +18,6 @@
 
 namespace archipel {
 
-void UISellResourceWidget::Load(const nlohmann::json& fields) {
-    UIFields::ReadPath(fields, "noItemContent", noItemPath_);
-    UIFields::ReadPath(fields, "sliderObject", sliderPath_);
-    UIFields::ReadPath(fields, "buttons", buttonsPath_);
-}
-
 void UISellResourceWidget::Awake() {
     noItemContent = UIFields::Resolve(*this, noItemPath_, "noItemContent");
     sliderObject = UIFields::Resolve(*this, sliderPath_, "sliderObject");

@@ -43,7 +43,12 @@ public:
     bool SellSelected();
     bool SellAll();
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("noItemContent", noItemPath_);
+        v("sliderObject", sliderPath_);
+        v("buttons", buttonsPath_);
+    }
 
 protected:
     void Awake() override;

@@ -20,20 +20,7 @@ namespace archipel {
 
 void UIStorageWidget::Load(const nlohmann::json& fields) {
     UIWindow::Load(fields);
-    auto readColor = [&](const char* key, uint32_t& out) {
-        auto it = fields.find(key);
-        if (it == fields.end()) return;
-        if (!it->is_string()) throw engine::ContentError(std::string(key) + ": expected a colour text");
-        try {
-            out = engine::SpriteRenderer::ParseColor(it->get<std::string>());
-        } catch (const engine::ContentError& e) {
-            throw engine::ContentError(std::string(key) + ": " + e.what());
-        }
-    };
-    readColor("emptyColor", emptyColor);
-    readColor("fullColor", fullColor);
     fillColor = emptyColor;
-    UIFields::ReadPath(fields, "fullMarker", fullMarkerPath_);
 }
 
 void UIStorageWidget::Awake() {

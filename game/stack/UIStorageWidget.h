@@ -8,6 +8,7 @@
 #include "core/app/Event.h"
 #include "core/ui/UIWindow.h"
 #include "engine/Object.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 
 namespace archipel {
@@ -38,6 +39,13 @@ public:
     static uint32_t LerpColor(uint32_t from, uint32_t to, float t);
 
     void DescribeContent(nlohmann::ordered_json& out) const override;
+    template <class V>
+    void Fields(V& v) {
+        UIWindow::Fields(v);
+        v("emptyColor", engine::ColorField(emptyColor));
+        v("fullColor", engine::ColorField(fullColor));
+        v("fullMarker", fullMarkerPath_);
+    }
     void Load(const nlohmann::json& fields) override;
 
 protected:

@@ -13,10 +13,6 @@
 
 namespace archipel {
 
-void WorldStackFullIndicator::Load(const nlohmann::json& fields) {
-    UIFields::ReadPath(fields, "icon", iconPath_);
-}
-
 void WorldStackFullIndicator::Awake() {
     if (iconPath_.empty()) {
         if (!icon) icon = gameObject().GetComponent<UIWorldSpaceIcon>();

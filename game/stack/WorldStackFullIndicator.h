@@ -19,7 +19,10 @@ public:
 
     void Refresh();
 
-    void Load(const nlohmann::json& fields) override;
+    template <class V>
+    void Fields(V& v) {
+        v("icon", iconPath_);
+    }
 
 protected:
     void Awake() override;

@@ -158,7 +158,7 @@ TEST_F(EngineTest, BrokenSceneDocumentNamesThePlaceAndLeavesNothing) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "island.json: at '/objects/0/components/0/type': unknown component type 'Nope'"},
         {R"({"objects": [{"name": "A"}, {"name": "B", "children": [{"position": [1]}]}]})",
-         "island.json: at '/objects/1/children/0/position': expected an array of 2 or 3 numbers"},
+         "island.json: at '/objects/1/children/0/position': expected [x, y] or [x, y, z]"},
         {R"({"objects": [{"name": 5}]})", "island.json: at '/objects/0/name': expected a text"},
         {R"({"objects": [{"components": [{"type": "Recorder", "label": 7}]}]})",
          "island.json: at '/objects/0/components/0'"},

@@ -12,7 +12,7 @@
 namespace archipel::engine {
 namespace {
 
-struct Target {
+struct PunchTarget {
     Vec3 value{1.f, 1.f, 1.f};
     std::function<Vec3()> Getter() {
         return [this] { return value; };
@@ -39,7 +39,7 @@ class TweenPunchSwings : public ::testing::TestWithParam<PunchSwing> {};
 TEST_P(TweenPunchSwings, SwingEndsMatchTheDecayingAmplitude) {
     const PunchSwing& c = GetParam();
     TweenEngine engine;
-    Target target;
+    PunchTarget target;
     Tween punch = engine.Punch(target.Getter(), target.Setter(), {0.5f, 0.f, 0.f}, 1.0, 10, c.elasticity)
                       .SetEase(Ease::Linear);
     punch.Goto(c.time);
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TweenPunch, StaysWithinThePunchAndEndsExactlyOnTheStart) {
     TweenEngine engine;
-    Target target;
+    PunchTarget target;
     target.value = {0.3f, -2.f, 7.f};
     int completes = 0;
     engine.Punch(target.Getter(), target.Setter(), {0.5f, 0.f, 0.25f}, 0.35, 10, 1.f).OnComplete([&] {
@@ -79,7 +79,7 @@ TEST(TweenPunch, StaysWithinThePunchAndEndsExactlyOnTheStart) {
 TEST(TweenPunch, AShortPunchStillSwingsOutAndBack) {
     // 0.1 s at vibrato 10 gives one swing; the punch always makes at least two.
     TweenEngine engine;
-    Target target;
+    PunchTarget target;
     Tween punch = engine.Punch(target.Getter(), target.Setter(), {0.f, 2.f, 0.f}, 0.1).SetEase(Ease::Linear);
     punch.Goto(0.1 / 3);
     EXPECT_NEAR(target.value.y, 3.f, 1e-5f);
@@ -92,7 +92,7 @@ TEST(TweenPunch, AShortPunchStillSwingsOutAndBack) {
 std::vector<Vec3> ShakeSamples(uint64_t seed, bool ignoreZ) {
     TweenEngine engine;
     engine.SetRandomSeed(seed);
-    Target target;
+    PunchTarget target;
     target.value = {2.f, 3.f, 4.f};
     engine.Shake(target.Getter(), target.Setter(), 1.0, 0.5f, 10, 90.f, true, ignoreZ);
     std::vector<Vec3> samples;

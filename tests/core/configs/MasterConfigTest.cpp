@@ -106,6 +106,12 @@ TEST_F(MasterConfigTest, LoaderErrorsNameTheFileThePointerAndWhatWasExpected) {
          "tools.json: at '/configs/0/name': expected a name"},
         {R"({"configs": [{"kind": "Metal", "id": 1, "name": "x", "weight": "heavy"}]})",
          "tools.json: at '/configs/0/weight': expected a number"},
+        {R"({"configs": [{"kind": "Metal", "id": 1, "name": "x", "wieght": 2}]})",
+         "tools.json: at '/configs/0/wieght': unknown field (did you mean 'weight'?); the fields are weight"},
+        {R"({"configs": [{"kind": "Tool", "id": 1, "name": "x", "tags": [], "Power": 2}]})",
+         "tools.json: at '/configs/0/Power': unknown field (did you mean 'power'?); the fields are power, "
+         "tags, "
+         "metal, spares"},
         {R"({"configs": [{"kind": "Tool", "id": 1, "name": "x", "tags": ["a", 5]}]})",
          "tools.json: at '/configs/0/tags/1': expected a text"},
         {R"({"configs": [{"kind": "Tool", "id": 1, "name": "x", "power": 3000000000}]})",
