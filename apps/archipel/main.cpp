@@ -99,7 +99,7 @@ private:
 int RunScriptLines(Console& console, std::istream& in) {
     int failed = 0;
     std::string line;
-    while (!console.QuitRequested() && std::getline(in, line)) {
+    while (!console.QuitRequested() && Console::ReadLine(in, line)) {
         auto answer = console.Execute(line);
         if (!answer) continue;
         if (!(*answer)["ok"].get<bool>()) ++failed;

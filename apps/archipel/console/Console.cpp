@@ -27,6 +27,7 @@
 #include "core/timers/Epoch.h"
 #include "core/ui/WindowID.h"
 #include "core/ui/WindowManager.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotComponent.h"
@@ -96,7 +97,7 @@ uint64_t Console::ResolveItem(const std::string& text) {
         auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
         if (ec == std::errc() && ptr == text.data() + text.size()) config = registry->Find(id);
     }
-    if (!config) throw CommandError("unknown item '" + text + "'");
+    if (!config) throw CommandError("unknown item '" + engine::JsonText::Clip(text, 40) + "'");
     if (!dynamic_cast<ItemConfig*>(config))
         throw CommandError(fmt::format("'{}' is a {}, not an item", text, config->Kind()));
     return config->id;
@@ -110,7 +111,7 @@ ScriptableConfig* Console::ResolveConfig(const std::string& text) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
     if (ec == std::errc() && ptr == text.data() + text.size())
         if (auto* byId = registry->Find(id)) return byId;
-    throw CommandError("unknown configuration '" + text + "'");
+    throw CommandError("unknown configuration '" + engine::JsonText::Clip(text, 40) + "'");
 }
 
 void Console::Restart() {
@@ -163,8 +164,8 @@ void Console::RegisterCommands() {
                    if (args[0] == "set") {
                        ExpectArgs(args, 2, 3, "clock set UNIX [UTC_OFFSET]");
                        const int64_t unix = ParseInteger(args[1], "UNIX");
-                       if (unix < 0 || unix > std::numeric_limits<int32_t>::max())
-                           throw CommandError("UNIX must be between 0 and 2147483647");
+                       if (unix < 0 || unix > Epoch::kMaxUnix)
+                           throw CommandError(fmt::format("UNIX must be between 0 and {}", Epoch::kMaxUnix));
                        if (args.size() == 3) {
                            const int64_t offset = ParseInteger(args[2], "UTC_OFFSET");
                            if (offset < -14 * 3600 || offset > 14 * 3600)
@@ -178,7 +179,7 @@ void Console::RegisterCommands() {
                        ExpectArgs(args, 2, 2, "clock advance SECONDS");
                        const double seconds = ParseNumber(args[1], "SECONDS");
                        const double target = clock.UnixNow() + seconds;
-                       if (target < 0 || target > std::numeric_limits<int32_t>::max())
+                       if (!(target >= 0 && target <= static_cast<double>(Epoch::kMaxUnix)))
                            throw CommandError("the clock would leave the range of Unix times the game keeps");
                        clock.Advance(seconds);
                        return ClockState();
@@ -289,14 +290,20 @@ void Console::RegisterCommands() {
     AddCommand("boot", "boot", "where the boot stands", [this](const Args& args) {
         ExpectArgs(args, 0, 0, "boot");
         auto* panel = LoadingPanel::Current();
-        if (!panel) return Json{{"stage", "done"}, {"done", true}};
-        return Json{{"stage", LoadingPanel::StageName(panel->stage)},
-                    {"done", panel->IsDone()},
-                    {"waiting_for_player", panel->WaitsForPlayer()},
-                    {"consent_popup", panel->gdrpPopupVisible},
-                    {"bar", panel->slider},
-                    {"text", panel->txtLoading},
-                    {"version", panel->txtVersion}};
+        // Whether this run saves at all: not when the save file could not be read.
+        const auto* off = App::SaveManager ? &App::SaveManager->savingOff : nullptr;
+        const Json saving =
+            off && *off ? Json{{"saving", false}, {"save_problem", **off}} : Json{{"saving", true}};
+        Json answer = panel ? Json{{"stage", LoadingPanel::StageName(panel->stage)},
+                                   {"done", panel->IsDone()},
+                                   {"waiting_for_player", panel->WaitsForPlayer()},
+                                   {"consent_popup", panel->gdrpPopupVisible},
+                                   {"bar", panel->slider},
+                                   {"text", panel->txtLoading},
+                                   {"version", panel->txtVersion}}
+                            : Json{{"stage", "done"}, {"done", true}};
+        answer.update(saving);
+        return answer;
     });
 
     AddCommand("consent", "consent accept|reject", "answers the data-processing consent popup of the boot",
@@ -467,7 +474,22 @@ std::optional<Console::Args> Console::Tokenize(const std::string& line, std::str
     return words;
 }
 
+bool Console::ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    bool any = false;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() <= kMaxLineBytes) line.push_back(static_cast<char>(c));
+    }
+    return any;
+}
+
 std::optional<Console::Json> Console::Execute(const std::string& line) {
+    if (line.size() > kMaxLineBytes)
+        return Json{{"ok", false},
+                    {"error", fmt::format("the line is longer than the {} bytes a command may have: {}",
+                                          kMaxLineBytes, engine::JsonText::Clip(line, 40))}};
     std::string error;
     auto words = Tokenize(line, error);
     if (!words) return Json{{"ok", false}, {"error", error}};
@@ -477,7 +499,8 @@ std::optional<Console::Json> Console::Execute(const std::string& line) {
     Args args(words->begin() + 1, words->end());
     auto it = commands_.find(name);
     if (it == commands_.end())
-        return Json{{"ok", false}, {"error", "unknown command '" + name + "'; try help"}};
+        return Json{{"ok", false},
+                    {"error", "unknown command '" + engine::JsonText::Clip(name, 40) + "'; try help"}};
     if (!host_->Booted() && name != "help") return Json{{"ok", false}, {"error", "the game did not start"}};
 
     Json answer{{"ok", true}};
@@ -497,7 +520,7 @@ std::optional<Console::Json> Console::Execute(const std::string& line) {
 int Console::RunLines(std::istream& in, std::ostream& out) {
     int failed = 0;
     std::string line;
-    while (!quitRequested_ && std::getline(in, line)) {
+    while (!quitRequested_ && ReadLine(in, line)) {
         auto answer = Execute(line);
         if (!answer) continue;
         if (!(*answer)["ok"].get<bool>()) ++failed;

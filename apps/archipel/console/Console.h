@@ -43,6 +43,12 @@ public:
     // Splits a command line into words; double quotes group words, backslash escapes in quotes.
     static std::optional<Args> Tokenize(const std::string& line, std::string& error);
 
+    // Longer lines are refused, and never held whole in memory.
+    static constexpr size_t kMaxLineBytes = 64 * 1024;
+    // Reads one line of at most kMaxLineBytes + 1 bytes (enough for Execute to refuse it); the rest
+    // of a longer line is skipped. False at the end of the input.
+    static bool ReadLine(std::istream& in, std::string& line);
+
 private:
     struct Command {
         std::string usage;

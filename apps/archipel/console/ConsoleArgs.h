@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "apps/archipel/console/Console.h"
+#include "engine/JsonText.h"
 
 namespace archipel::console {
 
@@ -17,7 +18,8 @@ inline double ParseNumber(const std::string& text, const char* what) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value))
-        throw CommandError(fmt::format("{} must be a number, not '{}'", what, text));
+        throw CommandError(
+            fmt::format("{} must be a number, not '{}'", what, engine::JsonText::Clip(text, 40)));
     return value;
 }
 
@@ -26,7 +28,8 @@ inline int64_t ParseInteger(const std::string& text, const char* what) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end)
-        throw CommandError(fmt::format("{} must be a whole number, not '{}'", what, text));
+        throw CommandError(
+            fmt::format("{} must be a whole number, not '{}'", what, engine::JsonText::Clip(text, 40)));
     return value;
 }
 
