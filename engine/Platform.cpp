@@ -94,6 +94,7 @@ void LocalRemoteConfig::FetchAsync(std::function<void(TaskStatus)> done) {
                 fetched_.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
         } catch (const std::exception& e) {
             error_ = file_.string() + ": " + e.what();
+            EngineLog::Error("Remote values refused: " + error_);
             fetched_.clear();
             status = TaskStatus::Faulted;
         }
