@@ -247,7 +247,7 @@ private:
         } else if (j.is_number_float()) {
             wanted = j.get<double>();
             // In range it is read as usual (a fraction in a whole-number member is a broken file).
-            if (wanted >= lo && wanted <= hi) return false;
+            if (wanted >= lo && (wanted < hi || (wanted == hi && ExactMax<T>()))) return false;
         } else if (j.is_number_integer() && std::is_integral_v<T>) {
             if (j.is_number_unsigned()) {
                 if (j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
@@ -269,6 +269,14 @@ private:
             out = static_cast<T>(std::clamp(wanted, lo, hi));
         repairs_.push_back(origin_ + ": at '" + pointer_ + "': out of range, set to " + Text(out));
         return true;
+    }
+
+    // Whether the largest value of T is a double exactly: not for 64-bit integers, whose maximum
+    // rounds up to 2^63 or 2^64, one past the range.
+    template <class T>
+    static constexpr bool ExactMax() {
+        return !std::is_integral_v<T> ||
+               std::numeric_limits<T>::digits <= std::numeric_limits<double>::digits;
     }
 
     template <class T>
@@ -300,8 +308,9 @@ private:
         if (j.is_number_float()) {
             // Some writers put whole numbers as 3.0.
             const double v = j.get<double>();
+            const double max = static_cast<double>(std::numeric_limits<T>::max());
             if (std::trunc(v) == v && v >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                v <= static_cast<double>(std::numeric_limits<T>::max()))
+                (v < max || (v == max && ExactMax<T>())))
                 return static_cast<T>(v);
         }
         Fail("expected a whole number");

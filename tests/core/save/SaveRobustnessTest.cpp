@@ -147,17 +147,24 @@ TEST(SaveNumbers, WholeNumbersBeyondTheirFieldAreClampedAndIdsBelowZeroAreZero) 
     std::vector<std::string> repairs;
     ASSERT_TRUE(SaveManager::Parse(
         R"({"sessionCount": 1e308, "adsWatched": -1e308, "offersPurchased": 99999999999,
-            "levels": {"lastPlayedLevelTplID": -5}, "playerExperience": {"multiplier": 1e300}})",
+            "levels": {"lastPlayedLevelTplID": -5}, "playerExperience": {"multiplier": 1e300},
+            "expeditions": {"selectedExpeditionID": 18446744073709551616}})",
         player, &repairs));
     EXPECT_EQ(player.sessionCount, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(player.adsWatched, std::numeric_limits<int32_t>::min());
     EXPECT_EQ(player.offersPurchased, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(player.levels.lastPlayedLevelTplID, 0u);
     EXPECT_EQ(player.playerExperience.multiplier, std::numeric_limits<float>::max());
-    EXPECT_EQ(repairs.size(), 5u);
+    // 2^64 reads as a double one past the range of uint64 (a cast of it would be undefined).
+    EXPECT_EQ(player.expeditions.selectedExpeditionID, std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(repairs.size(), 6u);
     // Texts and fractions where whole numbers belong are still a broken file, not a repair.
     EXPECT_THROW(SaveManager::Parse(R"({"sessionCount": "many"})", player), FieldError);
     EXPECT_THROW(SaveManager::Parse(R"({"sessionCount": 2.5})", player), FieldError);
+    // Content is not repaired: the same number there is an error that names it.
+    FieldReader content("expeditions.json", FieldReader::Lists::Replace);
+    uint64_t id = 0;
+    EXPECT_THROW(content.Read(nlohmann::json::parse("18446744073709551616"), id), FieldError);
 }
 
 // Every number of a real save replaced in turn by an extreme value, NaN or an infinity: the
