@@ -9,6 +9,7 @@
 
 #include "engine/DataFolder.h"
 #include "engine/Gestures.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Navigation.h"
 #include "engine/Physics.h"
@@ -443,8 +444,8 @@ std::optional<std::string> Engine::LoadScene(const std::string& name) {
     if (!text) return file.string() + ": cannot read the scene file";
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+        doc = JsonText::Parse(*text);
+    } catch (const JsonTextError& e) {
         return file.string() + ": not valid JSON: " + e.what();
     }
     return LoadSceneFromDocument(name, doc, file.string());
@@ -659,10 +660,10 @@ std::optional<Template> Engine::LoadTemplate(const std::string& name, std::strin
     auto text = ReadFile(file);
     if (!text) return setError(file.string() + ": cannot read the template file");
     try {
-        Template tmpl{name, nlohmann::json::parse(*text)};
+        Template tmpl{name, JsonText::Parse(*text)};
         templateCache_.emplace(name, tmpl);
         return tmpl;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const JsonTextError& e) {
         return setError(file.string() + ": not valid JSON: " + e.what());
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -153,6 +154,13 @@ public:
     Lists ListMode() const { return lists_; }
     Keys KeyMode() const { return keys_; }
 
+    // For save files: a number that cannot stand in its member (null, which older writers put for
+    // infinity and NaN; a "NaN" or "inf" text; a value beyond the member's range) is repaired
+    // instead of refusing the whole document. The member takes the nearest value in its range, or
+    // keeps its value when there is none (NaN, null); each repair is listed in Repairs().
+    void RepairNumbers(bool on) { repairNumbers_ = on; }
+    const std::vector<std::string>& Repairs() const { return repairs_; }
+
     // Reads the members of `object` from the JSON object `doc`; members whose key is absent keep
     // their values. Keys the description does not name are skipped, or refused with Keys::Strict
     // unless listed in `alsoAllowed` (keys the caller reads itself, such as "kind" or "type").
@@ -230,8 +238,10 @@ public:
             Read(j, raw);
             out = static_cast<T>(raw);
         } else if constexpr (std::is_integral_v<T>) {
+            if (repairNumbers_ && RepairNumber(j, out)) return;
             out = ReadInteger<T>(j);
         } else if constexpr (std::is_floating_point_v<T>) {
+            if (repairNumbers_ && RepairNumber(j, out)) return;
             out = ReadNumber<T>(j);
         } else if constexpr (std::is_same_v<T, Vec3>) {
             out = ReadVec3(j);
@@ -349,6 +359,77 @@ public:
     void* context = nullptr;
 
 private:
+    // +1 or -1 for an infinity text, 0 for a NaN text or null; nothing for anything else.
+    static std::optional<int> NonFiniteSign(const nlohmann::json& j) {
+        if (j.is_null()) return 0;
+        if (!j.is_string()) return std::nullopt;
+        std::string text;
+        for (char c : j.get_ref<const std::string&>())
+            text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        int sign = 1;
+        if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+            sign = text[0] == '-' ? -1 : 1;
+            text.erase(0, 1);
+        }
+        if (text == "nan") return 0;
+        if (text == "inf" || text == "infinity") return sign;
+        return std::nullopt;
+    }
+
+    // Repairs a number member in place when `j` cannot stand in it; false when `j` is read as usual
+    // (it fits, or it is not a number at all and fails as usual).
+    template <class T>
+    bool RepairNumber(const nlohmann::json& j, T& out) {
+        constexpr double lo = static_cast<double>(std::numeric_limits<T>::lowest());
+        constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+        double wanted = 0.0;
+        if (auto sign = NonFiniteSign(j)) {
+            if (*sign == 0) {
+                repairs_.push_back(origin_ + ": at '" + pointer_ + "': not a number, kept " + Text(out));
+                return true;
+            }
+            wanted = *sign > 0 ? std::numeric_limits<double>::infinity()
+                               : -std::numeric_limits<double>::infinity();
+        } else if (j.is_number_float()) {
+            wanted = j.get<double>();
+            // In range it is read as usual (a fraction in a whole-number member is a broken file).
+            if (wanted >= lo && (wanted < hi || (wanted == hi && ExactMax<T>()))) return false;
+        } else if (j.is_number_integer() && std::is_integral_v<T>) {
+            if (j.is_number_unsigned()) {
+                if (j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+                wanted = hi * 2;
+            } else {
+                const int64_t v = j.get<int64_t>();
+                if (v >= static_cast<int64_t>(std::numeric_limits<T>::lowest()) &&
+                    (v < 0 ||
+                     static_cast<uint64_t>(v) <= static_cast<uint64_t>(std::numeric_limits<T>::max())))
+                    return false;
+                wanted = static_cast<double>(v);
+            }
+        } else {
+            return false;
+        }
+        if constexpr (std::is_integral_v<T>)
+            out = wanted <= lo ? std::numeric_limits<T>::lowest() : std::numeric_limits<T>::max();
+        else
+            out = static_cast<T>(std::clamp(wanted, lo, hi));
+        repairs_.push_back(origin_ + ": at '" + pointer_ + "': out of range, set to " + Text(out));
+        return true;
+    }
+
+    // Whether the largest value of T is a double exactly: not for 64-bit integers, whose maximum
+    // rounds up to 2^63 or 2^64, one past the range.
+    template <class T>
+    static constexpr bool ExactMax() {
+        return !std::is_integral_v<T> ||
+               std::numeric_limits<T>::digits <= std::numeric_limits<double>::digits;
+    }
+
+    template <class T>
+    static std::string Text(T value) {
+        return nlohmann::json(value).dump();
+    }
+
     template <class T>
     T ReadNumber(const nlohmann::json& j) {
         if (!j.is_number()) Fail("expected a number");
@@ -383,8 +464,9 @@ private:
         if (j.is_number_float()) {
             // Some writers put whole numbers as 3.0.
             const double v = j.get<double>();
+            const double max = static_cast<double>(std::numeric_limits<T>::max());
             if (std::trunc(v) == v && v >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                v <= static_cast<double>(std::numeric_limits<T>::max()))
+                (v < max || (v == max && ExactMax<T>())))
                 return static_cast<T>(v);
         }
         Fail("expected a whole number");
@@ -459,6 +541,8 @@ private:
     std::string origin_;
     Lists lists_;
     Keys keys_;
+    bool repairNumbers_ = false;
+    std::vector<std::string> repairs_;
     std::string pointer_;
     std::vector<size_t> marks_;
     const nlohmann::json* current_ = nullptr;

@@ -1,22 +1,35 @@
 #include "engine/Platform.h"
 
 #include <fstream>
-#include <sstream>
 
+#include "engine/DataFolder.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace archipel::engine {
+
+std::filesystem::path JsonLinesFile::RotatedFile() const {
+    auto rotated = file_;
+    rotated += ".1";
+    return rotated;
+}
 
 void JsonLinesFile::Append(const nlohmann::ordered_json& line) const {
     if (file_.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    std::ofstream out(file_, std::ios::app);
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    const uintmax_t size = std::filesystem::file_size(file_, ec);
+    if (!ec && size > 0 && size + text.size() > maxBytes_) {
+        std::filesystem::rename(file_, RotatedFile(), ec);
+        if (ec) EngineLog::Warning("Cannot rotate '" + file_.string() + "': " + ec.message());
+    }
+    std::ofstream out(file_, std::ios::app | std::ios::binary);
     if (!out) {
         EngineLog::Warning("Cannot write '" + file_.string() + "'");
         return;
     }
-    out << line.dump() << '\n';
+    out << text;
 }
 
 void LocalNotifications::Initialize(const std::vector<NotificationChannel>& channels) {
@@ -70,18 +83,18 @@ void LocalRemoteConfig::FetchAsync(std::function<void(TaskStatus)> done) {
     FetchInfo info;
     info.fetchTimeUnix = nowUnix_;
     TaskStatus status = TaskStatus::Completed;
-    std::error_code ec;
-    if (!file_.empty() && std::filesystem::exists(file_, ec)) {
-        std::ifstream in(file_, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
+    const FileRead read = file_.empty() ? FileRead{} : ReadWholeFile(file_, JsonText::kMaxBytes);
+    if (read.status != FileRead::Status::Missing) {
         try {
-            auto doc = nlohmann::ordered_json::parse(text.str());
+            if (!read.Ok()) throw std::runtime_error(read.error);
+            // Limited in depth: every value is dumped back to a text below.
+            auto doc = JsonText::Parse<nlohmann::ordered_json>(read.text);
             if (!doc.is_object()) throw std::runtime_error("expected a JSON object of key/value pairs");
             for (auto& [key, value] : doc.items())
                 fetched_.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
         } catch (const std::exception& e) {
             error_ = file_.string() + ": " + e.what();
+            EngineLog::Error("Remote values refused: " + error_);
             fetched_.clear();
             status = TaskStatus::Faulted;
         }

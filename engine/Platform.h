@@ -74,14 +74,22 @@ public:
 };
 
 // Appends one JSON document per line to a file of the data folder; silent when no file is set.
+// A file that reaches its size limit is moved aside to `file`.1 (replacing the one before), so a
+// log of a game that runs for years keeps to twice the limit.
 class JsonLinesFile {
 public:
-    explicit JsonLinesFile(std::filesystem::path file = {}) : file_(std::move(file)) {}
+    static constexpr uintmax_t kDefaultMaxBytes = uintmax_t{4} << 20;
+
+    explicit JsonLinesFile(std::filesystem::path file = {}, uintmax_t maxBytes = kDefaultMaxBytes)
+        : file_(std::move(file)), maxBytes_(maxBytes) {}
     void Append(const nlohmann::ordered_json& line) const;
     const std::filesystem::path& File() const { return file_; }
+    std::filesystem::path RotatedFile() const;
+    void SetMaxBytes(uintmax_t maxBytes) { maxBytes_ = maxBytes; }
 
 private:
     std::filesystem::path file_;
+    uintmax_t maxBytes_;
 };
 
 class LocalNotifications final : public NotificationService {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/DataFolder.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace archipel::engine {
@@ -12,10 +13,19 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
 }
 
 void Prefs::Load() {
-    auto text = ReadFile(file_);
-    if (!text) return;
+    if (file_.empty()) return;
+    RemoveStaleTempFiles(file_.parent_path(), file_.filename().string());
+    auto read = ReadWholeFile(file_);
+    if (read.status == FileRead::Status::Missing) return;
+    if (!read.Ok()) {
+        // Not a question of its content: the file may be fine, so it is never replaced this run.
+        keepFile_ = true;
+        EngineLog::Error("Preferences file cannot be read (" + read.error +
+                         "); starting with defaults that are not saved");
+        return;
+    }
     try {
-        auto doc = nlohmann::json::parse(*text);
+        auto doc = JsonText::Parse(read.text);
         if (!doc.is_object()) throw std::runtime_error("not an object");
         for (auto& [key, value] : doc.items()) {
             if (value.is_number_integer()) {
@@ -96,6 +106,7 @@ void Prefs::SetString(const std::string& key, std::string value) {
 
 bool Prefs::Save() {
     if (!dirty_ || file_.empty()) return true;
+    if (keepFile_) return false;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
         std::visit([&](const auto& v) { doc[key] = v; }, value);

@@ -11,7 +11,8 @@ namespace archipel::engine {
 // The engine's small key/value preference store: ints, floats and texts by key, kept as a JSON file
 // in the data folder. Writes go to memory; Save() writes the file (the engine saves it when the
 // application is paused or quits). A missing or broken file starts an empty store, and a broken one
-// is kept beside it for inspection.
+// is kept beside it for inspection; one that cannot be read at all (permissions, not a file) is never
+// written over.
 class Prefs {
 public:
     using Value = std::variant<int, float, std::string>;
@@ -43,6 +44,8 @@ private:
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    // The file exists but could not be read: it is left as it is.
+    bool keepFile_ = false;
 };
 
 }  // namespace archipel::engine

@@ -1,7 +1,6 @@
 #include "engine/WallClock.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -27,8 +26,9 @@ WallClock WallClock::Frozen(double unixSeconds, int32_t utcOffsetSeconds) {
 }
 
 double WallClock::SystemNow() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 int32_t WallClock::SystemUtcOffset() {
@@ -45,7 +45,8 @@ double WallClock::UnixNow() const {
 
 int64_t WallClock::UnixSeconds() const {
     if (frozen_) return whole_ + static_cast<int64_t>(std::floor(fraction_ + 1e-6));
-    return static_cast<int64_t>(std::floor(UnixNow() + 1e-6));
+    // Held inside int64 whatever the shift: a cast from out of range is undefined.
+    return static_cast<int64_t>(std::clamp(std::floor(UnixNow() + 1e-6), -9e18, 9e18));
 }
 
 void WallClock::Set(double unixSeconds) {

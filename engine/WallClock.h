@@ -26,12 +26,15 @@ public:
     void Advance(double seconds);
     void SetUtcOffset(int32_t seconds);
 
+    // The machine's Unix time in seconds, for any date the system reports (64-bit seconds, not a
+    // count of nanoseconds, which would wrap in the year 2262).
+    static double SystemNow();
+
     // Changes on every Set, Advance and SetUtcOffset, so caches of the time know they are stale.
     uint64_t Version() const { return version_; }
 
 private:
     WallClock(bool frozen, double shift, int32_t utcOffset);
-    static double SystemNow();
     static int32_t SystemUtcOffset();
 
     void Normalize();

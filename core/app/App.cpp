@@ -23,7 +23,7 @@
 
 namespace archipel {
 
-int32_t App::gameStartedTimestamp = 0;
+int64_t App::gameStartedTimestamp = 0;
 ConfigManager* App::Configs = nullptr;
 BalanceConfig* App::balance = nullptr;
 std::unique_ptr<TimersManager> App::Timers;

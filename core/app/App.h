@@ -23,7 +23,7 @@ class Player;
 // autosave and play-time timers, and reacts to the application pausing, resuming and quitting.
 class App : public Singleton<App> {
 public:
-    static int32_t gameStartedTimestamp;
+    static int64_t gameStartedTimestamp;
     static ConfigManager* Configs;
     static BalanceConfig* balance;
     static std::unique_ptr<TimersManager> Timers;

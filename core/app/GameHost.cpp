@@ -4,8 +4,6 @@
 #include "game/generators/GeneratorComponents.h"
 #include "game/stack/StackComponents.h"
 
-#include <chrono>
-
 #include "core/app/App.h"
 #include "core/app/GM.h"
 #include "core/app/InputManager.h"
@@ -29,13 +27,6 @@
 
 namespace archipel {
 
-namespace {
-double SystemUnixNow() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-}  // namespace
-
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     engine::Seeds::SetRunSeed(options_.seed);
     engine::EngineOptions engineOptions;
@@ -48,7 +39,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     } else {
         auto system = engine::WallClock::System();
         engineOptions.clock = engine::WallClock::Frozen(
-            options_.startUnix.value_or(std::floor(SystemUnixNow())), system.UtcOffset());
+            options_.startUnix.value_or(std::floor(engine::WallClock::SystemNow())), system.UtcOffset());
     }
     if (options_.utcOffset) engineOptions.clock.SetUtcOffset(*options_.utcOffset);
     engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));

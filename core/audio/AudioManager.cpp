@@ -183,8 +183,9 @@ void AudioManager::StartMusic(const AudioEntry* entry, double fadeDuration, bool
     backend.Play(musicSource, clip, 0.f, pitch, false);
     FadeMusicTo(entry->volume, fadeDuration, nullptr);
     // The next track starts about a second before this clip ends.
-    const auto seconds = static_cast<int32_t>(std::nearbyint(*length));
-    RegisterMusicTimer(Epoch::Timestamp() + seconds - 1);
+    // Clamped: a broken clip header must not give a length that no timestamp can hold.
+    const auto seconds = static_cast<int64_t>(std::nearbyint(std::clamp(*length, 0.0, 1e9)));
+    RegisterMusicTimer(Epoch::TimestampFromDuration(seconds - 1));
 }
 
 void AudioManager::FadeMusicTo(float volume, double seconds, std::function<void()> onComplete) {
@@ -220,7 +221,7 @@ void AudioManager::RemoveMusicTimer() {
     if (timers.HasTimer(MUSIC_TIMER_ID)) timers.Remove(MUSIC_TIMER_ID);
 }
 
-void AudioManager::RegisterMusicTimer(int32_t endTimestamp) {
+void AudioManager::RegisterMusicTimer(int64_t endTimestamp) {
     if (!App::Timers) {
         Log::Wrn("[AudioManager] No timers: the playlist will not move on");
         return;

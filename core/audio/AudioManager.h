@@ -101,7 +101,7 @@ private:
     void StartMusic(const AudioEntry* entry, double fadeDuration, bool nextTrack);
     void FadeMusicTo(float volume, double seconds, std::function<void()> onComplete);
     void RemoveMusicTimer();
-    void RegisterMusicTimer(int32_t endTimestamp);
+    void RegisterMusicTimer(int64_t endTimestamp);
     void OnMusicCompleted();
     void UpdatePanelMix();
     engine::Routine PoolRoutine();

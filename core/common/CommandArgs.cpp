@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/JsonText.h"
+
 namespace archipel {
 
 namespace {
@@ -90,7 +92,7 @@ int64_t CommandArgs::Integer(std::string_view text, std::string_view what, int64
     int64_t value = 0;
     const Read read = ReadWhole(text, value);
     if (read == Read::NotANumber)
-        throw ArgumentError(fmt::format("{} must be a whole number, not '{}'", what, text));
+        throw ArgumentError(fmt::format("{} must be a whole number, not '{}'", what, engine::JsonText::Clip(text, 40)));
     if (read == Read::OutOfRange || value < min || value > max)
         throw ArgumentError(fmt::format("{} must be {}, not {}", what, RangeText(min, max), text));
     return value;
@@ -101,7 +103,7 @@ double CommandArgs::Number(std::string_view text, std::string_view what, double 
     const Read read = ReadWhole(text, value);
     // "nan" and "inf" read as numbers; they are no amount, figure or coordinate.
     if (read == Read::NotANumber || (read == Read::Ok && !std::isfinite(value)))
-        throw ArgumentError(fmt::format("{} must be a finite number, not '{}'", what, text));
+        throw ArgumentError(fmt::format("{} must be a finite number, not '{}'", what, engine::JsonText::Clip(text, 40)));
     if (read == Read::OutOfRange || !(value >= min && value <= max))
         throw ArgumentError(fmt::format("{} must be {}, not {}", what, RangeText(min, max), text));
     return value;
@@ -118,7 +120,7 @@ float CommandArgs::Float(std::string_view text, std::string_view what, float min
 bool CommandArgs::Switch(std::string_view text, std::string_view what) {
     if (text == "on" || text == "true" || text == "1") return true;
     if (text == "off" || text == "false" || text == "0") return false;
-    throw ArgumentError(fmt::format("{} must be on or off, not '{}'", what, text));
+    throw ArgumentError(fmt::format("{} must be on or off, not '{}'", what, engine::JsonText::Clip(text, 40)));
 }
 
 void CommandArgs::Expect(const Words& args, size_t min, size_t max, std::string_view usage) {

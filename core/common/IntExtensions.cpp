@@ -46,6 +46,10 @@ void AppendLeadingParts(std::string& out, const ClockParts& parts, bool includeM
 }  // namespace
 
 std::string IntExtensions::Time(int seconds, bool includeMinutes) {
+    return Time(static_cast<int64_t>(seconds), includeMinutes);
+}
+
+std::string IntExtensions::Time(int64_t seconds, bool includeMinutes) {
     const ClockParts parts = Split(seconds);
     SB.clear();
     AppendLeadingParts(SB, parts, includeMinutes, true);
@@ -55,6 +59,10 @@ std::string IntExtensions::Time(int seconds, bool includeMinutes) {
 }
 
 std::string IntExtensions::TimeNoSigns(int seconds, bool includeMinutes) {
+    return TimeNoSigns(static_cast<int64_t>(seconds), includeMinutes);
+}
+
+std::string IntExtensions::TimeNoSigns(int64_t seconds, bool includeMinutes) {
     const ClockParts parts = Split(seconds);
     SB.clear();
     AppendLeadingParts(SB, parts, includeMinutes, false);

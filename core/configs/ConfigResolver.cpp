@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/JsonText.h"
+
 #include "core/common/CommandArgs.h"
 
 namespace archipel {
@@ -75,11 +77,11 @@ ScriptableConfig& ConfigResolver::Resolve(std::string_view text, std::string_vie
         std::string names;
         for (const auto* config : loose) names += (names.empty() ? "" : ", ") + config->name;
         throw ArgumentError(
-            fmt::format("'{}' could be any of {}; give the id or the exact name", text, names));
+            fmt::format("'{}' could be any of {}; give the id or the exact name", engine::JsonText::Clip(text, 40), names));
     }
     if (exact)
-        throw ArgumentError(fmt::format("'{}' is a {}, not {}", text, exact->Kind(), WithArticle(noun)));
-    throw ArgumentError(fmt::format("unknown {} '{}'", noun, text));
+        throw ArgumentError(fmt::format("'{}' is a {}, not {}", engine::JsonText::Clip(text, 40), exact->Kind(), WithArticle(noun)));
+    throw ArgumentError(fmt::format("unknown {} '{}'", noun, engine::JsonText::Clip(text, 40)));
 }
 
 }  // namespace archipel

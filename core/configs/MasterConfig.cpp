@@ -8,6 +8,7 @@
 #include "core/configs/ConfigRef.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/JsonText.h"
 
 namespace archipel {
 
@@ -154,8 +155,8 @@ std::optional<std::string> MasterConfig::LoadFolder(const std::filesystem::path&
     if (!text) return fail(manifestPath.string() + ": cannot read the content manifest");
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+        doc = engine::JsonText::Parse(*text);
+    } catch (const engine::JsonTextError& e) {
         return fail(manifestPath.string() + ": not valid JSON: " + e.what());
     }
     if (!doc.is_object() || !doc.contains("files") || !doc["files"].is_array())
@@ -170,8 +171,8 @@ std::optional<std::string> MasterConfig::LoadFolder(const std::filesystem::path&
         if (!content) return fail(path.string() + ": cannot read the file");
         nlohmann::json fileDoc;
         try {
-            fileDoc = nlohmann::json::parse(*content);
-        } catch (const nlohmann::json::parse_error& e) {
+            fileDoc = engine::JsonText::Parse(*content);
+        } catch (const engine::JsonTextError& e) {
             return fail(path.string() + ": not valid JSON: " + e.what());
         }
         if (auto error = LoadDocument(fileDoc, path.filename().string(), kinds)) return fail(*error);

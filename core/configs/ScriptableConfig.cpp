@@ -4,6 +4,7 @@
 #include "core/common/MRnd.h"
 #include "core/configs/ConfigRef.h"
 #include "core/configs/MasterConfig.h"
+#include "engine/JsonText.h"
 
 namespace archipel {
 
@@ -13,7 +14,7 @@ void ScriptableConfig::GenerateID() {
 
 bool ScriptableConfig::Overwrite(const std::string& json, const MasterConfig* registry) {
     try {
-        const auto doc = nlohmann::json::parse(json);
+        const auto doc = engine::JsonText::Parse(json);
         if (!doc.is_object()) throw FieldError("expected a JSON object of field values");
         if (doc.contains("id") || doc.contains("name") || doc.contains("kind"))
             throw FieldError("the id, name and kind of a configuration cannot be overwritten");

@@ -1,9 +1,12 @@
 #include "core/items/Inventory.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "core/app/App.h"
 #include "core/app/Events.h"
+#include "core/common/Finite.h"
 #include "core/common/NumberUtils.h"
 #include "core/configs/MasterConfig.h"
 #include "core/items/ItemDatabase.h"
@@ -16,8 +19,9 @@
 namespace archipel {
 
 namespace {
+// Rounded and finite: sums of huge grants stop at the largest double instead of infinity.
 double Round(double value) {
-    return NumberUtils::RoundHalfEven(value, 0);
+    return Finite::Value(NumberUtils::RoundHalfEven(Finite::Value(value), 0));
 }
 }  // namespace
 
@@ -59,18 +63,32 @@ void Inventory::Initialize() {
     if (stackConfig && stackData->capacity < stackConfig->startingCapacity)
         stackData->capacity = stackConfig->startingCapacity;
     if (!stackConfig) engine::EngineLog::Warning("Inventory: no StackConfig in the registry");
+    // No rule makes an amount negative; one read from a save is taken as nothing held.
+    for (auto& [id, item] : items) {
+        if (item.amount >= 0.0) continue;
+        engine::EngineLog::Warning(
+            fmt::format("Inventory: the saved amount {} of {} is taken as 0", item.amount, id));
+        item.amount = 0.0;
+    }
+    if (!(stackData->capacity >= 0.0))
+        stackData->capacity = stackConfig ? stackConfig->startingCapacity : 0.0;
 
     if (!App::Timers) {
         engine::EngineLog::Warning("Inventory: no timers, expired items are not removed");
         return;
     }
     std::weak_ptr<Inventory*> self = self_;
-    App::Timers->AddOrUpdate(INVENTORY_ID, Epoch::Timestamp() + 1, true, nullptr, [self] {
+    App::Timers->AddOrUpdate(INVENTORY_ID, Epoch::TimestampFromDuration(1), true, nullptr, [self] {
         if (auto inventory = self.lock()) (*inventory)->CheckTimers();
     });
 }
 
 bool Inventory::AddItem(uint64_t id, double amount) {
+    if (std::isnan(amount)) {
+        engine::EngineLog::Warning(
+            fmt::format("Inventory: an amount of {} that is not a number is refused", id));
+        return false;
+    }
     auto it = items.find(id);
     const bool isNew = it == items.end();
     Item created;
@@ -104,7 +122,7 @@ bool Inventory::RemoveItem(uint64_t id, double amount) {
     // Looked up before the change, so an unknown kind changes nothing.
     const ItemConfig& config = entry.Config();
 
-    entry.amount = entry.amount - amount;
+    entry.amount = Finite::Value(entry.amount - amount);
     if (config.isAddedToStack) Events::OnItemRemovedFromStack.Raise(entry);
     // Found again: a listener may have changed the map.
     it = items.find(id);
@@ -150,6 +168,11 @@ bool Inventory::Spend(const ItemAmountList& list) {
 }
 
 void Inventory::SetAmount(uint64_t id, double amount) {
+    if (std::isnan(amount)) {
+        engine::EngineLog::Warning(
+            fmt::format("Inventory: an amount of {} that is not a number is refused", id));
+        return;
+    }
     auto it = items.find(id);
     if (it != items.end()) {
         it->second.amount = Round(amount);

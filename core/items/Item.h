@@ -14,9 +14,9 @@ public:
     int32_t level = 1;
     double amount = 0.0;
     uint64_t configID = 0;
-    int32_t obtainTimestamp = 0;
+    int64_t obtainTimestamp = 0;
     // 0: permanent; otherwise the Unix time at which the whole entry expires.
-    int32_t endTimestamp = 0;
+    int64_t endTimestamp = 0;
 
     uint64_t ID() const { return configID; }
     // The item kind; throws UnknownItemError when no kind has this id. Cached after the first look-up.

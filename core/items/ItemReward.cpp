@@ -1,6 +1,7 @@
 #include "core/items/ItemReward.h"
 
 #include "core/app/App.h"
+#include "core/common/Finite.h"
 #include "core/common/MRnd.h"
 #include "core/common/NumberUtils.h"
 #include "core/items/Inventory.h"
@@ -10,7 +11,8 @@ namespace archipel {
 
 double ItemReward::Amount() const {
     const double base = amountType == AmountType::Random ? MRnd::RandomRange(amountMin, amountMax) : amount;
-    return NumberUtils::RoundHalfEven(base, 0);
+    // Authored or remote bounds of ±1e308 make the random draw infinite or NaN.
+    return Finite::Value(NumberUtils::RoundHalfEven(base, 0));
 }
 
 void ItemReward::Execute() {

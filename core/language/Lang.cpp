@@ -13,6 +13,7 @@
 #include "core/save/AppPrefs.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/JsonText.h"
 
 namespace archipel {
 
@@ -62,8 +63,8 @@ void Lang::Load(const nlohmann::json& fields) {
     if (!text) throw engine::ContentError(path.string() + ": cannot read the language file");
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+        doc = engine::JsonText::Parse(*text);
+    } catch (const engine::JsonTextError& e) {
         throw engine::ContentError(path.string() + ": not valid JSON: " + e.what());
     }
     auto table = std::make_unique<MasterConfig>();

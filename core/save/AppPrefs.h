@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/TypeName.h"
 
@@ -30,7 +31,7 @@ public:
             return prefs.GetFloat(key, defaultValue);
         } else if constexpr (nlohmann::detail::is_compatible_type<nlohmann::json, T>::value) {
             try {
-                return nlohmann::json::parse(prefs.GetString(key, "")).get<T>();
+                return engine::JsonText::Parse(prefs.GetString(key, "")).get<T>();
             } catch (const std::exception&) {
                 return defaultValue;
             }

@@ -46,8 +46,8 @@ void Player::Initialize() {
     UpdatePlayerDisplayName();
 }
 
-int32_t Player::GlobalResetTimestamp() {
-    const int32_t next = Epoch::GlobalResetTimestamp();
+int64_t Player::GlobalResetTimestamp() {
+    const int64_t next = Epoch::GlobalResetTimestamp();
     if (globalResetTime != 0 && globalResetTime >= next) return globalResetTime;
     globalResetTime = next;
     Log::Msg("<color=green>New rest time: " + IntExtensions::Time(Epoch::Duration(globalResetTime), false) +

@@ -47,7 +47,7 @@ public:
     PlayerExperience playerExperience;
     ChestManager chests;
     UnitManager units;
-    int32_t globalResetTime = 0;
+    int64_t globalResetTime = 0;
     std::optional<std::string> saveVersion;
     int32_t adsWatched = 0;
     int32_t offersPurchased = 0;
@@ -55,7 +55,7 @@ public:
     std::optional<std::string> debugID;
     std::optional<std::string> displayName;
     bool rateUsShowed = false;
-    int32_t profileCreatedTime = 0;
+    int64_t profileCreatedTime = 0;
     int32_t retentionLoggedCount = 0;
     int32_t population = 1;
     int32_t battleScenarioIndex = 0;
@@ -74,7 +74,7 @@ public:
     void Initialize();
 
     // The daily reset the player is in; a new game day is noticed by the first reader.
-    int32_t GlobalResetTimestamp();
+    int64_t GlobalResetTimestamp();
 
     int32_t Population() const { return population; }
     void SetPopulation(int32_t value);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app/MonoBase.h"
 #include "core/common/Fields.h"
@@ -24,6 +25,10 @@ public:
 
     // Saves written this run.
     int32_t saveCount = 0;
+    // Set when the save file exists but could not be read for a reason other than its content
+    // (permissions, a folder or a FIFO in its place, an I/O error), or could not be kept aside:
+    // the file may hold the player's progress, so this run never writes over it.
+    std::optional<std::string> savingOff;
 
     template <class V>
     void Fields(V& v) {
@@ -46,8 +51,14 @@ public:
     static OrderedJson Serialize(const Player& player);
     static std::string SerializeText(const Player& player);
     // Fills `player` from a save text. Nothing (no error) when the text holds no player: empty or
-    // "null". Throws FieldError or a JSON parse error on a broken text.
-    static bool Parse(const std::string& text, Player& player);
+    // "null". Throws FieldError or a JSON parse error on a broken text. Numbers that cannot stand
+    // in their fields (null, NaN or infinity, out of range) are repaired one by one and listed in
+    // `repairs` when given.
+    static bool Parse(const std::string& text, Player& player, std::vector<std::string>* repairs = nullptr);
+
+private:
+    void KeepAside(const std::filesystem::path& path, bool move);
+    static void LogRepairs(const std::vector<std::string>& repairs);
 };
 
 }  // namespace archipel

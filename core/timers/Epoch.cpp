@@ -2,25 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/app/App.h"
 #include "engine/Engine.h"
 
 namespace archipel {
 
-int32_t Epoch::cachedTimestamp = 0;
+int64_t Epoch::cachedTimestamp = 0;
 double Epoch::lastRealTime = -1.0;
-int32_t Epoch::cachedGlobalResetTimestamp = 0;
+int64_t Epoch::cachedGlobalResetTimestamp = 0;
 uint64_t Epoch::cachedClockVersion_ = 0;
 
 namespace {
-int32_t ClampToInt32(int64_t value) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+// Saved stamps can hold any 64-bit value; sums and differences are taken within the clock's
+// range so they can never overflow.
+int64_t ClampStamp(int64_t value) {
+    return std::clamp<int64_t>(value, -Epoch::kMaxUnix - Epoch::kMaxDuration,
+                               Epoch::kMaxUnix + Epoch::kMaxDuration);
 }
-int32_t ClampDuration(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, Epoch::kMaxDuration));
+int64_t ClampDuration(int64_t value) {
+    return std::clamp<int64_t>(value, 0, Epoch::kMaxDuration);
 }
 
 const bool epochRegistered = [] {
@@ -37,7 +38,7 @@ void Epoch::ResetCache() {
     cachedClockVersion_ = 0;
 }
 
-int32_t Epoch::Timestamp() {
+int64_t Epoch::Timestamp() {
     auto& engine = engine::Engine::Current();
     const double realTime = engine.Time().realTime;
     const uint64_t version = engine.Clock().Version();
@@ -45,40 +46,48 @@ int32_t Epoch::Timestamp() {
     if (std::abs(realTime - lastRealTime) > 0.016 || version != cachedClockVersion_ || lastRealTime < 0) {
         lastRealTime = realTime;
         cachedClockVersion_ = version;
-        cachedTimestamp = ClampToInt32(engine.Clock().UnixSeconds() - START_DATE);
+        cachedTimestamp = std::clamp<int64_t>(engine.Clock().UnixSeconds() - START_DATE, -kMaxUnix, kMaxUnix);
     }
     return cachedTimestamp;
 }
 
-bool Epoch::HasEnded(int32_t timestamp) {
+bool Epoch::HasEnded(int64_t timestamp) {
     return Timestamp() >= timestamp;
 }
 
-bool Epoch::HasEnded(int32_t start, int32_t duration) {
-    return HasEnded(ClampToInt32(static_cast<int64_t>(start) + duration));
+bool Epoch::HasEnded(int64_t start, int64_t duration) {
+    return HasEnded(ClampStamp(start) + ClampStamp(duration));
 }
 
-int32_t Epoch::Duration(int32_t timestamp) {
-    return ClampDuration(static_cast<int64_t>(timestamp) - Timestamp());
+int64_t Epoch::Duration(int64_t timestamp) {
+    return ClampDuration(ClampStamp(timestamp) - Timestamp());
 }
 
-int32_t Epoch::Duration(int32_t start, int32_t end) {
-    return ClampDuration(static_cast<int64_t>(end) - start);
+int64_t Epoch::Duration(int64_t start, int64_t end) {
+    return ClampDuration(ClampStamp(end) - ClampStamp(start));
 }
 
-int32_t Epoch::Elapsed(int32_t timestamp) {
-    return ClampDuration(static_cast<int64_t>(Timestamp()) - timestamp);
+int64_t Epoch::Elapsed(int64_t timestamp) {
+    return ClampDuration(Timestamp() - ClampStamp(timestamp));
 }
 
-int32_t Epoch::TimestampFromDuration(int32_t seconds) {
-    return ClampToInt32(static_cast<int64_t>(Timestamp()) + seconds);
+namespace {
+// 0 is the "never started" stamp of saved countdowns: an end that would fall on it (a clock just
+// before 1970) is taken one second later, so the countdown is not mistaken for one never begun.
+int64_t NotUnset(int64_t end) {
+    return end == 0 ? 1 : end;
+}
+}  // namespace
+
+int64_t Epoch::TimestampFromDuration(int64_t seconds) {
+    return NotUnset(Timestamp() + ClampStamp(seconds));
 }
 
-int32_t Epoch::TimestampFromDuration(int32_t seconds, int32_t customStart) {
-    return ClampToInt32(static_cast<int64_t>(customStart) + seconds);
+int64_t Epoch::TimestampFromDuration(int64_t seconds, int64_t customStart) {
+    return NotUnset(ClampStamp(customStart) + ClampStamp(seconds));
 }
 
-int32_t Epoch::GlobalResetTimestamp() {
+int64_t Epoch::GlobalResetTimestamp() {
     if (!HasEnded(cachedGlobalResetTimestamp)) return cachedGlobalResetTimestamp;
 
     const int64_t offset = static_cast<int64_t>(App::GlobalRestTimestampOffset()) + 14400;
@@ -91,7 +100,7 @@ int32_t Epoch::GlobalResetTimestamp() {
     int64_t candidate = localMidnight + 86400 + offset;
     // Whole hours are compared: minutes are not looked at.
     if (hour * 3600 < offset) candidate = localMidnight + offset;
-    cachedGlobalResetTimestamp = ClampToInt32(now + (candidate - localNow));
+    cachedGlobalResetTimestamp = now + (candidate - localNow);
     return cachedGlobalResetTimestamp;
 }
 

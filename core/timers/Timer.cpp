@@ -7,7 +7,7 @@
 
 namespace archipel {
 
-int32_t Timer::Duration() const {
+int64_t Timer::Duration() const {
     return Epoch::Duration(timestampEnd);
 }
 

@@ -17,7 +17,7 @@ TimersManager::TimersManager() {
         [](Timer&) { Events::OnEverySecond.Raise(); }, nullptr);
 }
 
-void TimersManager::AddOrUpdate(uint64_t id, int32_t endTimestamp, bool repeat,
+void TimersManager::AddOrUpdate(uint64_t id, int64_t endTimestamp, bool repeat,
                                 std::function<void(Timer&)> onEverySecond, std::function<void()> onEnd) {
     auto it = data.find(id);
     if (it != data.end()) {
@@ -62,7 +62,7 @@ void TimersManager::Update() {
     // Callbacks only touch the two waiting lists (or a timer's own fields), never the map's shape.
     for (auto& [id, timer] : data) {
         if (gameTime >= timer.nextUpdateInSeconds) {
-            timer.nextUpdateInSeconds = static_cast<int32_t>(std::floor(gameTime)) + 1;
+            timer.nextUpdateInSeconds = static_cast<int64_t>(std::floor(gameTime)) + 1;
             if (timer.onEverySecond) timer.onEverySecond(timer);
         }
         if (Epoch::Timestamp() >= timer.timestampEnd) {

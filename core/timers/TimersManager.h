@@ -22,7 +22,7 @@ public:
     // Registers timer 9, which raises the once-per-second event.
     TimersManager();
 
-    void AddOrUpdate(uint64_t id, int32_t endTimestamp, bool repeat,
+    void AddOrUpdate(uint64_t id, int64_t endTimestamp, bool repeat,
                      std::function<void(Timer&)> onEverySecond = nullptr,
                      std::function<void()> onEnd = nullptr);
     bool HasTimer(uint64_t id) const;

@@ -14,7 +14,7 @@ public:
     // Killed in the arena and not yet resurrected.
     bool isDead = false;
     // Unix seconds at which training ends; 0 means trained.
-    int32_t trainEndTimestamp = 0;
+    int64_t trainEndTimestamp = 0;
     // The unit's own stats: the kind's at creation, raised by upgrades.
     UnitStats stats;
     // Upgrades bought.

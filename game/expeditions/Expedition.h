@@ -13,10 +13,10 @@ enum class ExpeditionState : int32_t { NotStarted = 0, InProgress = 1, ReadyForC
 class Expedition : public BaseDataOf<ExpeditionConfig> {
 public:
     // Unix seconds; 0 when not running.
-    int32_t timestampStart = 0;
-    int32_t timestampEnd = 0;
+    int64_t timestampStart = 0;
+    int64_t timestampEnd = 0;
     // The player's daily reset moment when the expedition was started.
-    int32_t globalResetTimestamp = 0;
+    int64_t globalResetTimestamp = 0;
     // Seconds used at the start, after the ship's speed.
     int32_t duration = 0;
     ExpeditionState state = ExpeditionState::NotStarted;

@@ -4,6 +4,7 @@
 
 #include "core/app/App.h"
 #include "core/app/Events.h"
+#include "core/common/Finite.h"
 #include "core/save/Player.h"
 #include "core/timers/Epoch.h"
 #include "game/arena/UnitData.h"
@@ -17,7 +18,7 @@ int32_t SlotCount(const GeneratorConfig* config) {
 }  // namespace
 
 bool Generator::IsMotivationActive() const {
-    return Epoch::Timestamp() < motivationEndTimestamp;
+    return Epoch::IsRunning(motivationEndTimestamp);
 }
 
 float Generator::RemaningProductinTime() const {
@@ -25,7 +26,7 @@ float Generator::RemaningProductinTime() const {
 }
 
 float Generator::CapacityProgress() const {
-    return static_cast<float>(producedAmount) / static_cast<float>(Capacity.Value());
+    return Finite::Float(producedAmount) / static_cast<float>(Capacity.Value());
 }
 
 bool Generator::CanConvert() const {
@@ -93,7 +94,7 @@ UnitData* Generator::GetCurrentlyTrainedUnit() const {
     const int32_t count = SlotCount(Config());
     for (int32_t i = 0; i < count; ++i) {
         UnitData* unit = barracks.GetUnit(i);
-        if (!unit || unit->trainEndTimestamp <= 0) continue;
+        if (!unit || !Epoch::IsSet(unit->trainEndTimestamp)) continue;
         // Strictly greater: a tie keeps the earlier slot.
         if (!latest || unit->trainEndTimestamp > latest->trainEndTimestamp) latest = unit;
     }

@@ -30,7 +30,7 @@ public:
     // The island it was bought on.
     uint64_t mapID = 0;
     // Unix seconds at which motivation ends.
-    int32_t motivationEndTimestamp = 0;
+    int64_t motivationEndTimestamp = 0;
     // Inputs already pulled into a converter for the current cycle.
     ItemAmountList inventory;
     UpgradableStat ProductionPerCycle;

@@ -4,6 +4,7 @@
 
 #include "core/app/App.h"
 #include "core/app/Events.h"
+#include "core/common/Finite.h"
 #include "core/save/Player.h"
 #include "game/generators/Generator.h"
 #include "game/generators/GeneratorConfig.h"
@@ -56,7 +57,7 @@ double GeneratorComponent::ProducedAmount() const {
 }
 
 void GeneratorComponent::SetProducedAmount(double amount) {
-    if (Generator* data = Data()) data->producedAmount = amount;
+    if (Generator* data = Data()) data->producedAmount = Finite::Amount(amount);
 }
 
 void GeneratorComponent::Tick(float deltaTime) {
@@ -77,7 +78,8 @@ void GeneratorComponent::Tick(float deltaTime) {
     if (data->IsOverCapacity()) return;
     if (Timer() >= static_cast<float>(data->ProductionTime.Value())) {
         timer = 0.f;
-        data->producedAmount += data->ProductionPerCycle.Value();
+        // Never negative nor infinite, whatever the figure.
+        data->producedAmount = Finite::Amount(data->producedAmount + data->ProductionPerCycle.Value());
         data->inventory.items.clear();
         // By index: a listener may add another (the list is not copied on every cycle).
         for (size_t i = 0; i < OnProduced.size(); ++i)
@@ -94,7 +96,7 @@ void GeneratorComponent::Tick(float deltaTime) {
 ItemAmount GeneratorComponent::Collect(double amount) {
     Generator* data = Data();
     if (!data || !config) return {};
-    const float taken = std::min(static_cast<float>(amount), static_cast<float>(data->producedAmount));
+    const float taken = Finite::Float(std::min(amount, data->producedAmount));
     if (!(taken > 0.f)) return {config->producedItem.id, 0.0};
     data->producedAmount -= static_cast<double>(taken);
     return {config->producedItem.id, static_cast<double>(taken)};

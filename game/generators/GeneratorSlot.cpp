@@ -11,6 +11,7 @@
 #include "core/app/Vibrations.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioWrapper.h"
+#include "core/common/Finite.h"
 #include "core/common/MRnd.h"
 #include "core/save/Player.h"
 #include "core/ui/WindowManager.h"
@@ -196,7 +197,7 @@ bool GeneratorSlot::SendWorker() {
         Log::Err("[GeneratorSlot] No worker from template '" + prefab + "': " + error);
         if (object) engine().Destroy(*object);
         // The unit stays at the building.
-        data->producedAmount += taken.amount;
+        data->producedAmount = Finite::Amount(data->producedAmount + taken.amount);
         return false;
     }
     ++data->UsedWorkers;

@@ -66,8 +66,11 @@ void OfflineIncome::UpdateLastTimeOffline() {
 
 int32_t OfflineIncome::TimeOfflineInMinutes(int32_t customOfflineTimeInMinutes) const {
     if (customOfflineTimeInMinutes > 0) return customOfflineTimeInMinutes;
-    // In 64 bits: two far-apart stamps differ by more than an int holds.
-    const int64_t seconds = std::llabs(static_cast<int64_t>(Epoch::Timestamp()) - lastTimeOnlineTimestamp);
+    // The absolute difference, either way round (a clock set back pays like one set forward); a
+    // saved stamp of any 64-bit value is held to the longest duration instead of overflowing.
+    const int64_t now = Epoch::Timestamp();
+    const int64_t seconds =
+        Epoch::Duration(now, lastTimeOnlineTimestamp) + Epoch::Duration(lastTimeOnlineTimestamp, now);
     const int64_t minutes = seconds / 60;
     return minutes > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
                                                          : static_cast<int32_t>(minutes);

@@ -16,7 +16,7 @@ class OfflineIncomeConfig;
 class OfflineIncome {
 public:
     // Unix seconds from which the time away is counted; 0 = never set.
-    int32_t lastTimeOnlineTimestamp = 0;
+    int64_t lastTimeOnlineTimestamp = 0;
     // The island's intro animation has completed in this run (not saved).
     bool levelAnimationComplete = false;
     // Fetched when the record is made, and again whenever it is missing (not saved).

@@ -180,8 +180,7 @@ UIGeneratorTabComponent* UIBuildingPopup::GetGeneratorTabComponent() const {
 std::string UIBuildingPopup::MotivateText() const {
     const Generator* data = GetGenerator();
     if (!data || !data->IsMotivationActive()) return Lang::GetText("Motivate");
-    const int64_t left = static_cast<int64_t>(data->motivationEndTimestamp) - Epoch::Timestamp();
-    return IntExtensions::Time(static_cast<int>(std::clamp<int64_t>(left, 0, INT32_MAX)), false);
+    return IntExtensions::Time(Epoch::Duration(data->motivationEndTimestamp), false);
 }
 
 bool UIBuildingPopup::MotivationAvailable() const {

@@ -1,10 +1,12 @@
 #include "game/generators/UpgradableStat.h"
 
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
 #include "core/app/App.h"
+#include "core/common/Finite.h"
 #include "core/common/MRnd.h"
 #include "core/common/NumberUtils.h"
 #include "core/save/Player.h"
@@ -15,15 +17,19 @@ double UpgradableStat::Value() const {
     const UpgradableStat& d = Config();
     const double raw = d.operationType == OperationType::Substract ? d.startingValue - upgradeAddedValue
                                                                    : d.startingValue + upgradeAddedValue;
-    return NumberUtils::RoundHalfEven(raw, 2);
+    // Within float range: the figures drive float timers and progress, and an authored or saved
+    // figure of 1e308 must not turn a cycle into infinity or NaN.
+    constexpr double kMaxFigure = std::numeric_limits<float>::max();
+    return Finite::Clamp(NumberUtils::RoundHalfEven(raw, 2), -kMaxFigure, kMaxFigure);
 }
 
 Price UpgradableStat::UpgradePrice() const {
     const UpgradableStat& d = Config();
     Price price(d.upgradePrice);
-    price.amount = NumberUtils::RoundHalfEven(
+    // A steep growth ends at the largest price rather than infinity (which no save can hold).
+    price.amount = Finite::Amount(NumberUtils::RoundHalfEven(
         d.upgradePrice.amount * std::pow(static_cast<double>(d.upgradePriceMlt), static_cast<double>(level)),
-        0);
+        0));
     return price;
 }
 
@@ -60,6 +66,8 @@ ActionResult UpgradableStat::Upgrade(bool useChance, bool pay) {
         upgradeAddedValue += step;
     }
     if (d.roundValue) upgradeAddedValue = NumberUtils::RoundHalfEven(upgradeAddedValue, 0);
+    // Saved: it must stay a number however far the growth goes.
+    upgradeAddedValue = Finite::Value(upgradeAddedValue);
     return ActionResult::Done();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/app/App.h"
 #include "core/app/Events.h"
+#include "core/common/Finite.h"
 #include "core/save/Player.h"
 #include "engine/Engine.h"
 #include "engine/TransformTweens.h"
@@ -140,7 +141,8 @@ void WorkerController::PutToStackAndGoBackHome() {
     auto* stack = App::Player ? App::Player->generators.stack : nullptr;
     if (!stack) {
         // No storage on this island: the load goes back to its building.
-        if (Generator* data = GetGenerator()) data->producedAmount += item.amount;
+        if (Generator* data = GetGenerator())
+            data->producedAmount = Finite::Amount(data->producedAmount + item.amount);
     } else if (!stack->PutInStack(item)) {
         WaitForRoom();
         return;

@@ -7,6 +7,7 @@
 #include "core/app/App.h"
 #include "core/app/Events.h"
 #include "core/app/Log.h"
+#include "core/common/Finite.h"
 #include "core/common/MRnd.h"
 #include "core/configs/MasterConfig.h"
 #include "core/items/Inventory.h"
@@ -16,8 +17,10 @@
 namespace archipel {
 
 void PlayerExperience::Initialize(double threshold, float curveMultiplier) {
-    initialThreshold = threshold;
-    multiplier = curveMultiplier;
+    // The curve may come from a remote value: anything not finite is taken at the nearest finite
+    // value (NaN as the minimum curve), so the threshold below stays a number.
+    initialThreshold = Finite::Amount(threshold);
+    multiplier = Finite::Float(curveMultiplier);
 
     const auto* registry = MasterConfig::Current();
     const auto* icons = registry ? registry->Get<ItemIconsConfig>() : nullptr;
@@ -32,8 +35,9 @@ void PlayerExperience::Initialize(double threshold, float curveMultiplier) {
 void PlayerExperience::UpdateThreshold() {
     const double rounded = MRnd::RoundByNearest(
         initialThreshold * std::pow(static_cast<double>(level) + 1.0, multiplier), 100.0);
-    // Written so that a NaN curve lands on the minimum too.
-    currentThreshold = rounded >= kMinimumThreshold ? rounded : kMinimumThreshold;
+    // Written so that a NaN curve lands on the minimum too; a steep curve ends at the largest
+    // finite threshold rather than infinity.
+    currentThreshold = rounded >= kMinimumThreshold ? std::min(rounded, Finite::kMax) : kMinimumThreshold;
 }
 
 double PlayerExperience::CurrentExp() const {

@@ -60,7 +60,7 @@ nlohmann::ordered_json MapParameters(uint64_t mapID) {
 
 int32_t AnalConsts::PlayTimeDays() {
     if (!App::Player) return 0;
-    return Epoch::SecondsToDays(Epoch::Timestamp() - App::Player->profileCreatedTime);
+    return static_cast<int32_t>(Epoch::SecondsToDays(Epoch::Elapsed(App::Player->profileCreatedTime)));
 }
 
 std::string AnalConsts::PlayerLevel() {

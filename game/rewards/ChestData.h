@@ -11,9 +11,9 @@ namespace archipel {
 class ChestData : public BaseDataOf<ChestConfig> {
 public:
     // Unix seconds of the last opening, however paid.
-    int32_t lastOpenedTimestamp = 0;
+    int64_t lastOpenedTimestamp = 0;
     // Free from this time on; 0 for a chest never opened free.
-    int32_t nextFreeTimestamp = 0;
+    int64_t nextFreeTimestamp = 0;
 
     template <class V>
     void Fields(V& v) {

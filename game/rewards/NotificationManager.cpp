@@ -14,7 +14,7 @@ NotificationManager::NotificationManager(engine::NotificationService* manager) :
     }
 }
 
-void NotificationManager::Schedule(const std::string& title, const std::string& desc, int32_t timestamp) {
+void NotificationManager::Schedule(const std::string& title, const std::string& desc, int64_t timestamp) {
     if (!manager_ || !AppSettings::NotificationsEnabled()) return;
     manager_->Schedule({title, desc, timestamp});
 }

@@ -16,7 +16,7 @@ public:
     static constexpr const char* CHANNEL_ID = "brovik";
 
     explicit NotificationManager(engine::NotificationService* manager);
-    void Schedule(const std::string& title, const std::string& desc, int32_t timestamp);
+    void Schedule(const std::string& title, const std::string& desc, int64_t timestamp);
 
 private:
     engine::NotificationService* manager_;

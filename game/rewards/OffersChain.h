@@ -15,7 +15,7 @@ public:
     // 0 before the first selection.
     uint64_t currentOfferID = 0;
     // Unix seconds at which the current offer ends.
-    int32_t timestampEnd = 0;
+    int64_t timestampEnd = 0;
     // -1 before the first selection.
     int32_t currentOfferIndex = -1;
     bool currentOfferPurchased = false;

@@ -10,7 +10,7 @@ public:
     // Free amounts collected since the last daily reset.
     int32_t usedAdGems = 0;
     // Unix seconds: the daily reset the counter belongs to.
-    int32_t resetTimeStamp = 0;
+    int64_t resetTimeStamp = 0;
 
     // The saved counter needs no preparation at start.
     void Initialize() {}

@@ -8,6 +8,7 @@
 #include "core/app/Events.h"
 #include "core/app/GM.h"
 #include "core/app/Log.h"
+#include "core/common/Finite.h"
 #include "core/common/NumberUtils.h"
 #include "core/configs/MasterConfig.h"
 #include "core/items/Inventory.h"
@@ -58,7 +59,7 @@ bool StackData::Upgrade(bool pay) {
         }
     }
     level += 1;
-    capacity += config->slotsPerLevel;
+    capacity = Finite::Value(capacity + config->slotsPerLevel);
     Events::OnStackUpgraded.Raise(*this);
     AnalConsts::StackUpgraded(level);
     return true;

@@ -9,7 +9,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace console_refusals_test {
 
 // The home island as a new player finds it: 50 coins and 10 gems; slots 1 and 2 bought, slots 0
 // and 3 for sale, the slots of the far shore (10 to 13) not yet available.

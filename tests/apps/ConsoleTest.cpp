@@ -7,10 +7,11 @@
 
 #include "apps/archipel/console/Console.h"
 #include "core/app/Events.h"
+#include "core/timers/Epoch.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace console_test {
 
 class ConsoleTest : public ::testing::Test {
 protected:
@@ -257,7 +258,9 @@ TEST_F(ConsoleBinary, ClockOptionSetsTheWallClockBeforeTheBootOfAnyStart) {
     EXPECT_GE(answers[3]["unix"].get<int64_t>(), online);
 
     EXPECT_NE(RunScript("clock\n", output, "--clock -5"), 0) << "a clock before 1970 is refused";
-    EXPECT_NE(RunScript("clock\n", output, "--clock 2147483648"), 0);
+    EXPECT_EQ(RunScript("clock\n", output, "--clock 2147483648"), 0) << "past 2038 is a clock like any";
+    EXPECT_NE(RunScript("clock\n", output, "--clock " + std::to_string(Epoch::kMaxUnix + 1)), 0)
+        << "beyond the range the game keeps";
 }
 
 TEST_F(ConsoleBinary, MissingScriptIsAnErrorNotACrash) {
@@ -270,7 +273,7 @@ TEST_F(ConsoleBinary, MissingScriptIsAnErrorNotACrash) {
 }  // namespace archipel
 
 namespace archipel {
-namespace {
+namespace console_test {
 
 TEST(ConsoleFreshStart, BootsToTheHomeIslandOnceThePlayerHasAnswered) {
     testing::TempFolder folder;

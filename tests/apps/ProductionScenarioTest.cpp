@@ -4,7 +4,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace production_scenario_test {
 
 // A player's first minutes driven through the console: buy a slot, build, let the workers carry
 // the goods to the storage, sell them, and come back after a restart.

@@ -13,7 +13,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel::engine {
-namespace {
+namespace engine_test {
 
 std::vector<std::string>* g_calls = nullptr;
 

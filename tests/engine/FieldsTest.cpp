@@ -12,7 +12,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel::engine {
-namespace {
+namespace fields_test {
 
 using nlohmann::json;
 

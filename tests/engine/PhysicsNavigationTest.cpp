@@ -14,7 +14,7 @@
 #include "engine/SpriteRenderer.h"
 
 namespace archipel::engine {
-namespace {
+namespace physics_navigation_test {
 
 class PhysicsTest : public ::testing::Test {
 protected:
@@ -233,7 +233,7 @@ TEST(GesturesTest, SwipeDeltaIsScaledToTheReferenceHeight) {
 }  // namespace archipel::engine
 
 namespace archipel::engine {
-namespace {
+namespace physics_navigation_test {
 
 class SceneTemplateTest : public ::testing::Test {
 protected:

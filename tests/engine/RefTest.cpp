@@ -9,7 +9,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel::engine {
-namespace {
+namespace ref_test {
 
 class Target : public ComponentOf<Target> {
 public:

@@ -14,7 +14,7 @@
 #include "tests/engine/RoutineTestSupport.h"
 
 namespace archipel::engine {
-namespace {
+namespace routine_scheduler_test {
 
 using Trace = std::vector<std::string>;
 

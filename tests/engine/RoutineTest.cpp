@@ -15,7 +15,7 @@
 #include "tests/engine/RoutineTestSupport.h"
 
 namespace archipel::engine {
-namespace {
+namespace routine_test {
 
 using Trace = std::vector<std::string>;
 

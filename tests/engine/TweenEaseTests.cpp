@@ -11,7 +11,7 @@
 #include "engine/TweenHandle.h"
 
 namespace archipel::engine {
-namespace {
+namespace tween_ease_tests_file {
 
 TEST(TweenEase, EveryEaseStartsAtZeroAndEndsAtOneExactly) {
     for (Ease ease : AllEases()) {

@@ -10,7 +10,7 @@
 #include "engine/TweenEngine.h"
 
 namespace archipel::engine {
-namespace {
+namespace tween_punch_tests_file {
 
 struct PunchTarget {
     Vec3 value{1.f, 1.f, 1.f};

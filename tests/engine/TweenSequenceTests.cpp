@@ -14,7 +14,7 @@
 #include "engine/TweenEngine.h"
 
 namespace archipel::engine {
-namespace {
+namespace tween_sequence_tests_file {
 
 using Events = std::vector<std::pair<std::string, double>>;
 

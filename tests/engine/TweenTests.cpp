@@ -18,7 +18,7 @@
 #include "engine/Log.h"
 
 namespace archipel::engine {
-namespace {
+namespace tween_tests_file {
 
 class TweenTest : public ::testing::Test {
 protected:
@@ -40,7 +40,7 @@ protected:
 };
 
 // Counts the callbacks of one tween.
-struct Calls {
+struct TweenCalls {
     int start = 0, update = 0, step = 0, complete = 0, kill = 0;
 
     template <class Handle>
@@ -59,7 +59,7 @@ TEST_F(TweenTest, ValueFollowsItsEaseStepByStep) {
     for (Ease ease : {Ease::Linear, Ease::OutQuad, Ease::InCubic, Ease::OutBack}) {
         SCOPED_TRACE(std::string(EaseName(ease)));
         float value = -1.f;
-        Calls calls;
+        TweenCalls calls;
         Tween tween = engine.Value(0.f, 10.f, 1.0, [&](float v) { value = v; }).SetEase(ease);
         calls.Watch(tween);
         for (int k = 1; k <= 4; ++k) {
@@ -86,7 +86,7 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
 TEST_F(TweenTest, StartsAtTheFirstUpdateNotAtCreation) {
     int sets = 0;
     float value = -1.f;
-    Calls calls;
+    TweenCalls calls;
     Tween tween = engine.Value(3.f, 5.f, 1.0, [&](float v) {
         ++sets;
         value = v;
@@ -104,7 +104,7 @@ TEST_F(TweenTest, StartsAtTheFirstUpdateNotAtCreation) {
 
 TEST_F(TweenTest, BigStepLandsExactlyOnTheEndAndCompletesOnce) {
     float value = 0.f;
-    Calls calls;
+    TweenCalls calls;
     Tween tween = engine.Value(0.1f, 0.7f, 1.0, [&](float v) { value = v; }).SetEase(Ease::OutElastic);
     calls.Watch(tween);
     Step(5.0);
@@ -119,7 +119,7 @@ TEST_F(TweenTest, BigStepLandsExactlyOnTheEndAndCompletesOnce) {
 TEST_F(TweenTest, TenStepsOfATenthCompleteOneSecond) {
     // 10 x 0.1 sums to a hair below 1; the tween must not need an eleventh frame.
     float value = 0.f;
-    Calls calls;
+    TweenCalls calls;
     Tween tween = engine.Value(0.f, 1.f, 1.0, [&](float v) { value = v; }).SetEase(Ease::Linear);
     calls.Watch(tween);
     Step(0.1, 9);
@@ -131,7 +131,7 @@ TEST_F(TweenTest, TenStepsOfATenthCompleteOneSecond) {
 
 TEST_F(TweenTest, ZeroDurationCompletesOnTheFirstUpdate) {
     float value = 0.f;
-    Calls calls;
+    TweenCalls calls;
     Tween tween = engine.Value(3.f, 5.f, 0.0, [&](float v) { value = v; });
     calls.Watch(tween);
     engine.Update(0.0, 0.0);
@@ -142,7 +142,7 @@ TEST_F(TweenTest, ZeroDurationCompletesOnTheFirstUpdate) {
 
 TEST_F(TweenTest, DelayHoldsTheStartAndCarriesTheRemainder) {
     std::vector<float> values;
-    Calls calls;
+    TweenCalls calls;
     Tween tween = engine.Value(0.f, 1.f, 1.0, [&](float v) { values.push_back(v); })
                       .SetEase(Ease::Linear)
                       .SetDelay(0.5);
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TweenLoops,
                                            LoopCase{LoopType::Yoyo, -1, 101.25, 0.75f, 101, false}));
 
 TEST_F(TweenTest, EveryLoopCompletionIsCountedInOneBigStep) {
-    Calls calls;
+    TweenCalls calls;
     Tween tween = engine.Value(0.f, 1.f, 0.2, [](float) {}).SetLoops(5);
     calls.Watch(tween);
     Step(0.7);
@@ -270,7 +270,7 @@ TEST_F(TweenTest, EveryLoopCompletionIsCountedInOneBigStep) {
 
 TEST_F(TweenTest, InfiniteLoopsRunUntilCompletedAtTheEndOfTheCurrentLoop) {
     float value = 0.f;
-    Calls calls;
+    TweenCalls calls;
     Tween tween = engine.Value(0.f, 1.f, 1.0, [&](float v) { value = v; }).SetEase(Ease::Linear).SetLoops(-1);
     calls.Watch(tween);
     EXPECT_EQ(tween.Duration(), std::numeric_limits<double>::infinity());
@@ -331,7 +331,7 @@ TEST_F(TweenTest, DelayedCallRunsOnceAfterItsTime) {
 
 TEST_F(TweenTest, KillStopsWithoutCompleting) {
     float value = 0.f;
-    Calls calls;
+    TweenCalls calls;
     Tween tween = engine.Value(0.f, 1.f, 1.0, [&](float v) { value = v; }).SetEase(Ease::Linear);
     calls.Watch(tween);
     Step(0.25);
@@ -348,7 +348,7 @@ TEST_F(TweenTest, KillWithCompleteAndCompleteJumpToTheEndOnce) {
     for (bool viaKill : {true, false}) {
         SCOPED_TRACE(viaKill);
         float value = 0.f;
-        Calls calls;
+        TweenCalls calls;
         Tween tween = engine.Value(0.f, 2.f, 1.0, [&](float v) { value = v; });
         calls.Watch(tween);
         Step(0.25);
@@ -367,7 +367,7 @@ TEST_F(TweenTest, KillWithCompleteAndCompleteJumpToTheEndOnce) {
 
 TEST_F(TweenTest, CompletingATweenThatNeverStartedStillReadsItsStart) {
     float x = 5.f;
-    Calls calls;
+    TweenCalls calls;
     Tween tween = engine.To([&] { return x; }, [&](float v) { x = v; }, 9.f, 1.0).SetDelay(3.0);
     calls.Watch(tween);
     tween.Complete();
@@ -378,7 +378,7 @@ TEST_F(TweenTest, CompletingATweenThatNeverStartedStillReadsItsStart) {
 
 TEST_F(TweenTest, WithoutAutoKillACompletedTweenStaysForARestart) {
     float value = -1.f;
-    Calls calls;
+    TweenCalls calls;
     Tween tween =
         engine.Value(0.f, 1.f, 0.5, [&](float v) { value = v; }).SetEase(Ease::Linear).SetAutoKill(false);
     calls.Watch(tween);
@@ -417,7 +417,7 @@ TEST_F(TweenTest, PausedTweensHoldUntilPlayed) {
 
 TEST_F(TweenTest, GotoAndRewindJumpWithoutPlaying) {
     float value = 0.f;
-    Calls calls;
+    TweenCalls calls;
     Tween tween =
         engine.Value(0.f, 1.f, 1.0, [&](float v) { value = v; }).SetEase(Ease::Linear).SetDelay(1.0);
     calls.Watch(tween);
@@ -438,7 +438,7 @@ TEST_F(TweenTest, GotoAndRewindJumpWithoutPlaying) {
 }
 
 TEST_F(TweenTest, KillAllKillsEveryTweenOnce) {
-    Calls a, b;
+    TweenCalls a, b;
     Tween ta = engine.Value(0.f, 1.f, 1.0, [](float) {});
     Tween tb = engine.Value(0.f, 1.f, 1.0, [](float) {});
     a.Watch(ta);
@@ -484,7 +484,7 @@ TEST_F(TweenTest, DeadHandlesDoNothing) {
 
 TEST_F(TweenTest, KillByLinkTakesOnlyThatLink) {
     float a = 0.f, b = 0.f, c = 0.f, d = 0.f;
-    Calls ca, cc;
+    TweenCalls ca, cc;
     Tween ta = engine.Value(0.f, 1.f, 1.0, [&](float v) { a = v; }).SetLink(7);
     engine.Value(0.f, 1.f, 1.0, [&](float v) { b = v; }).SetLink(7);
     Tween tc = engine.Value(0.f, 1.f, 1.0, [&](float v) { c = v; }).SetLink(8);
@@ -517,7 +517,7 @@ TEST_F(TweenTest, KillByLinkTakesOnlyThatLink) {
 TEST_F(TweenTest, ATweenMayKillItselfInItsCallback) {
     float value = 0.f, other = 0.f;
     int sets = 0;
-    Calls calls;
+    TweenCalls calls;
     Tween self;
     self = engine
                .Value(0.f, 1.f, 1.0,
@@ -645,7 +645,7 @@ TEST_F(TweenTest, ReservedCapacityServesRepeatedWaves) {
 }  // namespace archipel::engine
 
 namespace archipel::engine {
-namespace {
+namespace tween_tests_file {
 
 TEST(TransformTweens, MoveAndScaleTheObjectAndStopMatteringOnceItIsGone) {
     Engine engine;

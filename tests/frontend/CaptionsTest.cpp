@@ -3,7 +3,7 @@
 #include "frontend/model/Captions.h"
 
 namespace archipel::frontend {
-namespace {
+namespace captions_test {
 
 TEST(Captions, WindowNamesBecomeWords) {
     const struct {

@@ -3,7 +3,7 @@
 #include "frontend/model/IslandFit.h"
 
 namespace archipel::frontend {
-namespace {
+namespace island_fit_test {
 
 TEST(IslandFit, BacksOffUntilTheIslandFitsBetweenTheMenusAndCentresIt) {
     // 720 pixels high at zoom 60: 6 pixels a unit. The island is 120 x 60 units (720 x 360 px).

@@ -7,7 +7,7 @@
 #include "frontend/model/LabelLayout.h"
 
 namespace archipel::frontend {
-namespace {
+namespace label_layout_test {
 
 // 10 pixels a letter at size 10, so the cases read in whole letters.
 float TenPerLetter(std::string_view text, float size) {

@@ -7,7 +7,7 @@
 #include "frontend/model/RichText.h"
 
 namespace archipel::frontend {
-namespace {
+namespace rich_text_test {
 
 RichTextRun Text(std::string text, std::optional<uint32_t> color = std::nullopt, float scale = 1.f) {
     return RichTextRun{std::move(text), std::nullopt, color, scale, std::nullopt};

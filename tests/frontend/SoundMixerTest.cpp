@@ -7,7 +7,7 @@
 #include "frontend/model/SoundMixer.h"
 
 namespace archipel::frontend {
-namespace {
+namespace sound_mixer_test {
 
 constexpr uint32_t kRate = 1000;
 

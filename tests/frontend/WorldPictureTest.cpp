@@ -31,7 +31,7 @@
 #include "tests/support/ContentIds.h"
 
 namespace archipel::frontend {
-namespace {
+namespace world_picture_test {
 
 using testing::TestGame;
 

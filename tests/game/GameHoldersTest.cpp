@@ -31,7 +31,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace game_holders_test {
 
 // A registry with two configurations of every game kind, ids 100 * kind + 1 and + 2, in one document
 // read through the registered kinds.

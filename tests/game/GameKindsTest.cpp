@@ -11,7 +11,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace game_kinds_test {
 
 class GameKindsTest : public ::testing::Test {
 protected:

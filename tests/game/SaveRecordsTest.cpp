@@ -23,7 +23,7 @@
 #include "game/tutorial/TutorialManager.h"
 
 namespace archipel {
-namespace {
+namespace save_records_test {
 
 // The keys, their order and the JSON type of every value, so one string states a record's whole
 // file form: int (signed whole number), uint (unsigned, the 64-bit ids), num, bool, str; an array

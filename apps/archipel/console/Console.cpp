@@ -26,6 +26,7 @@
 #include "core/ui/WindowID.h"
 #include "core/ui/WindowManager.h"
 #include "core/ui/WindowTween.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotComponent.h"
@@ -228,7 +229,7 @@ void Console::RegisterCommands() {
                    if (args.empty()) return ClockState();
                    if (args[0] == "set") {
                        CommandArgs::Expect(args, 2, 3, "clock set UNIX [UTC_OFFSET]");
-                       const int64_t unix = CommandArgs::Integer(args[1], "UNIX", 0, kLatestUnix);
+                       const int64_t unix = CommandArgs::Integer(args[1], "UNIX", 0, Epoch::kMaxUnix);
                        if (args.size() == 3) {
                            const int64_t offset =
                                CommandArgs::Integer(args[2], "UTC_OFFSET", -14 * 3600, 14 * 3600);
@@ -241,7 +242,7 @@ void Console::RegisterCommands() {
                        CommandArgs::Expect(args, 2, 2, "clock advance SECONDS");
                        const double seconds = CommandArgs::Number(args[1], "SECONDS");
                        const double target = clock.UnixNow() + seconds;
-                       if (target < 0 || target > static_cast<double>(kLatestUnix))
+                       if (!(target >= 0 && target <= static_cast<double>(Epoch::kMaxUnix)))
                            throw CommandError("the clock would leave the range of Unix times the game keeps");
                        clock.Advance(seconds);
                        return ClockState();
@@ -370,14 +371,20 @@ void Console::RegisterCommands() {
     AddCommand("boot", "boot", "where the boot stands", [](const Args& args) {
         CommandArgs::Expect(args, 0, 0, "boot");
         auto* panel = LoadingPanel::Current();
-        if (!panel) return Json{{"stage", "done"}, {"done", true}};
-        return Json{{"stage", LoadingPanel::StageName(panel->stage)},
-                    {"done", panel->IsDone()},
-                    {"waiting_for_player", panel->WaitsForPlayer()},
-                    {"consent_popup", panel->gdrpPopupVisible},
-                    {"bar", panel->slider},
-                    {"text", panel->txtLoading},
-                    {"version", panel->txtVersion}};
+        // Whether this run saves at all: not when the save file could not be read.
+        const auto* off = App::SaveManager ? &App::SaveManager->savingOff : nullptr;
+        const Json saving =
+            off && *off ? Json{{"saving", false}, {"save_problem", **off}} : Json{{"saving", true}};
+        Json answer = panel ? Json{{"stage", LoadingPanel::StageName(panel->stage)},
+                                   {"done", panel->IsDone()},
+                                   {"waiting_for_player", panel->WaitsForPlayer()},
+                                   {"consent_popup", panel->gdrpPopupVisible},
+                                   {"bar", panel->slider},
+                                   {"text", panel->txtLoading},
+                                   {"version", panel->txtVersion}}
+                            : Json{{"stage", "done"}, {"done", true}};
+        answer.update(saving);
+        return answer;
     });
 
     AddCommand("consent", "consent accept|reject", "answers the data-processing consent popup of the boot",
@@ -507,7 +514,22 @@ void Console::RegisterCommands() {
                });
 }
 
+bool Console::ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    bool any = false;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() <= kMaxLineBytes) line.push_back(static_cast<char>(c));
+    }
+    return any;
+}
+
 std::optional<Console::Json> Console::Execute(const std::string& line) {
+    if (line.size() > kMaxLineBytes)
+        return Json{{"ok", false},
+                    {"error", fmt::format("the line is longer than the {} bytes a command may have: {}",
+                                          kMaxLineBytes, engine::JsonText::Clip(line, 40))}};
     std::string error;
     auto words = CommandArgs::Split(line, error);
     if (!words) return Json{{"ok", false}, {"error", error}};
@@ -517,7 +539,8 @@ std::optional<Console::Json> Console::Execute(const std::string& line) {
     Args args(words->begin() + 1, words->end());
     auto it = commands_.find(name);
     if (it == commands_.end())
-        return Json{{"ok", false}, {"error", "unknown command '" + name + "'; try help"}};
+        return Json{{"ok", false},
+                    {"error", "unknown command '" + engine::JsonText::Clip(name, 40) + "'; try help"}};
     if (!host_->Booted() && name != "help") return Json{{"ok", false}, {"error", "the game did not start"}};
 
     Json answer{{"ok", true}};
@@ -539,7 +562,7 @@ std::optional<Console::Json> Console::Execute(const std::string& line) {
 int Console::RunLines(std::istream& in, std::ostream& out, bool quitAtEnd) {
     int failed = 0;
     std::string line;
-    while (std::getline(in, line)) {
+    while (ReadLine(in, line)) {
         std::optional<Json> answer;
         if (!quitRequested_) {
             answer = Execute(line);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app/GameHost.h"
+#include "core/timers/Epoch.h"
 #include "core/common/CommandArgs.h"
 #include "core/configs/ScriptableConfig.h"
 
@@ -26,7 +27,7 @@ public:
     using Args = CommandArgs::Words;
 
     // The latest wall clock the game keeps (Unix seconds), for `clock set` and `--clock`.
-    static constexpr int64_t kLatestUnix = std::numeric_limits<int32_t>::max();
+    static constexpr int64_t kLatestUnix = Epoch::kMaxUnix;
     // How long `press` lets a window finish opening before it gives up.
     static constexpr double kOpeningWaitSeconds = 5.0;
 
@@ -48,6 +49,12 @@ public:
 
     bool QuitRequested() const { return quitRequested_; }
     GameHost& Host() { return *host_; }
+
+    // Longer lines are refused, and never held whole in memory.
+    static constexpr size_t kMaxLineBytes = 64 * 1024;
+    // Reads one line of at most kMaxLineBytes + 1 bytes (enough for Execute to refuse it); the rest
+    // of a longer line is skipped. False at the end of the input.
+    static bool ReadLine(std::istream& in, std::string& line);
 
 private:
     struct Command {

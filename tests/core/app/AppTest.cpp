@@ -17,7 +17,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace app_test {
 
 using testing::TestGame;
 

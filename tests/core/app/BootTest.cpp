@@ -19,7 +19,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace boot_test {
 
 // A remote service that never answers.
 class SilentRemote : public engine::RemoteConfigService {

@@ -17,7 +17,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace component_fields_test {
 
 using nlohmann::json;
 

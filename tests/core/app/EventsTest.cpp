@@ -10,7 +10,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace events_test {
 
 TEST(Event, HandlersRunInSubscriptionOrderWithTheArgument) {
     Event<int> event("Test");

@@ -13,7 +13,7 @@
 #include "engine/DataFolder.h"
 
 namespace archipel {
-namespace {
+namespace audio_content_test {
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include "tests/core/audio/AudioTestFixture.h"
 
 namespace archipel {
-namespace {
+namespace audio_effects_test {
 
 using audiotest::AudioTest;
 

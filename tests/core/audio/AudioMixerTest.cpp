@@ -11,7 +11,7 @@
 #include "tests/core/ui/UITestScene.h"
 
 namespace archipel {
-namespace {
+namespace audio_mixer_test {
 
 using audiotest::AudioTest;
 

@@ -7,7 +7,7 @@
 #include "tests/core/audio/AudioTestFixture.h"
 
 namespace archipel {
-namespace {
+namespace audio_music_test {
 
 using audiotest::AudioTest;
 

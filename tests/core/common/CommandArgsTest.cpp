@@ -9,7 +9,7 @@
 #include "core/common/CommandArgs.h"
 
 namespace archipel {
-namespace {
+namespace command_args_test {
 
 using Words = CommandArgs::Words;
 

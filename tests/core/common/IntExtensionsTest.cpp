@@ -5,7 +5,7 @@
 #include <limits>
 
 namespace archipel {
-namespace {
+namespace int_extensions_test {
 
 struct TimeCase {
     int seconds;

@@ -16,7 +16,7 @@
 #include "tests/core/common/SeededRun.h"
 
 namespace archipel {
-namespace {
+namespace m_rnd_test {
 
 using engine::Random;
 using engine::Seeds;

@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 
 namespace archipel {
-namespace {
+namespace number_utils_test {
 
 struct FormatCase {
     double value;

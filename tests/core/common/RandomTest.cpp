@@ -13,7 +13,7 @@
 #include "tests/core/common/SeededRun.h"
 
 namespace archipel {
-namespace {
+namespace random_test {
 
 using engine::Random;
 using engine::Seeds;

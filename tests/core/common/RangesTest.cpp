@@ -7,7 +7,7 @@
 #include "core/common/RangedInt.h"
 
 namespace archipel {
-namespace {
+namespace ranges_test {
 
 struct FloatRangeCase {
     float value;

@@ -9,7 +9,7 @@
 #include "core/common/Stats.h"
 
 namespace archipel {
-namespace {
+namespace stat_test {
 
 TEST(Stat, ANewStatReadsItsBaseValue) {
     const Stat stat(1.0);

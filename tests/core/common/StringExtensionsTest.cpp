@@ -5,7 +5,7 @@
 #include <string>
 
 namespace archipel {
-namespace {
+namespace string_extensions_test {
 
 struct SanitazeCase {
     const char* text;

@@ -7,7 +7,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace config_resolver_test {
 
 class Ore : public ConfigOf<Ore> {
 public:

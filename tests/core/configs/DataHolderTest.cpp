@@ -14,7 +14,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace data_holder_test {
 
 class SampleConfig : public ConfigOf<SampleConfig> {
 public:

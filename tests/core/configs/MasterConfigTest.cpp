@@ -12,7 +12,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace master_config_test {
 
 class Metal : public ConfigOf<Metal> {
 public:

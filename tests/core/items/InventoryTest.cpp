@@ -13,7 +13,7 @@
 #include "tests/core/items/ItemsFixture.h"
 
 namespace archipel::items_test {
-namespace {
+namespace inventory_test {
 
 using Lines = std::vector<std::string>;
 

@@ -9,7 +9,7 @@
 #include "tests/core/items/ItemsFixture.h"
 
 namespace archipel::items_test {
-namespace {
+namespace item_amount_list_test {
 
 using List = std::vector<ItemAmount>;
 

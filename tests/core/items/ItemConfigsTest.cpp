@@ -12,7 +12,7 @@
 #include "tests/core/items/ItemsFixture.h"
 
 namespace archipel::items_test {
-namespace {
+namespace item_configs_test {
 
 using ItemDatabaseTest = ItemsFixture;
 

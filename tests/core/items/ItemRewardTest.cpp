@@ -16,7 +16,7 @@
 #include "tests/core/items/ItemsFixture.h"
 
 namespace archipel::items_test {
-namespace {
+namespace item_reward_test {
 
 class ItemRewardTest : public ItemsFixture {
 protected:

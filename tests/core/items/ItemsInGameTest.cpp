@@ -11,7 +11,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace items_in_game_test {
 
 // The inventory inside the booted game, with the shipped content and the application's timers.
 TEST(ItemsInGame, ThePlayersInventoryIsInitialisedGrantsRewardsAndExpiresEntries) {

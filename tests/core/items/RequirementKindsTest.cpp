@@ -13,7 +13,7 @@
 #include "tests/core/items/RequirementFixture.h"
 
 namespace archipel::items_test {
-namespace {
+namespace requirement_kinds_test {
 
 class RequirementKindsTest : public RequirementFixture {};
 

@@ -18,7 +18,7 @@
 #include "tests/core/items/RequirementFixture.h"
 
 namespace archipel::items_test {
-namespace {
+namespace requirements_list_test {
 
 constexpr const char* kNullWarning = "NULL requirement in list";
 

@@ -17,7 +17,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace lang_test {
 
 LanguageTemplate Language(const std::string& code, const std::string& name,
                           std::map<std::string, std::string> values) {

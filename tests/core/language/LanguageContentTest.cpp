@@ -10,7 +10,7 @@
 #include "engine/DataFolder.h"
 
 namespace archipel {
-namespace {
+namespace language_content_test {
 
 nlohmann::json ReadContent(const std::string& file) {
     std::ifstream in(engine::DefaultContentFolder() / file);

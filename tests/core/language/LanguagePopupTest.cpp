@@ -8,7 +8,7 @@
 #include "tests/core/ui/UITestScene.h"
 
 namespace archipel {
-namespace {
+namespace language_popup_test {
 
 class LanguagePopupTest : public uitest::UISceneTest {
 protected:

@@ -21,7 +21,7 @@
 #include "tests/support/ContentIds.h"
 
 namespace archipel {
-namespace {
+namespace save_manager_test {
 
 using testing::TempFolder;
 using testing::TestGame;

@@ -10,7 +10,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace timers_test {
 
 class TimersTest : public ::testing::Test {
 protected:
@@ -213,13 +213,13 @@ TEST_F(EpochTest, DurationsNeverGoNegative) {
     EXPECT_TRUE(Epoch::HasEnded(now - 10, 10));
     EXPECT_EQ(Epoch::TimestampFromDuration(5), now + 5);
     EXPECT_EQ(Epoch::TimestampFromDuration(5, 100), 105);
-    EXPECT_EQ(Epoch::TimestampFromDuration(2'147'483'647), 2'147'483'647) << "saturates instead of wrapping";
+    EXPECT_EQ(Epoch::TimestampFromDuration(2'147'483'647), int64_t{now} + 2'147'483'647) << "64-bit: no wrap";
 }
 
 TEST_F(EpochTest, ConversionsTruncate) {
     struct Case {
-        int32_t (*fn)(int32_t);
-        int32_t in, out;
+        int64_t (*fn)(int64_t);
+        int64_t in, out;
     };
     const Case cases[] = {
         {&Epoch::SecondsToHours, 7199, 1},   {&Epoch::SecondsToHours, 7200, 2},

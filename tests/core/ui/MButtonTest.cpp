@@ -11,7 +11,7 @@
 #include "tests/core/ui/WidgetFixture.h"
 
 namespace archipel {
-namespace {
+namespace m_button_test {
 
 using namespace uitest;
 using ID = WindowID;

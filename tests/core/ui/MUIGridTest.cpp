@@ -8,7 +8,7 @@
 #include "tests/core/ui/WidgetFixture.h"
 
 namespace archipel {
-namespace {
+namespace m_u_i_grid_test {
 
 using namespace uitest;
 

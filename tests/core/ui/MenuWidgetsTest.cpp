@@ -15,7 +15,7 @@
 #include "tests/core/ui/WidgetFixture.h"
 
 namespace archipel {
-namespace {
+namespace menu_widgets_test {
 
 using namespace uitest;
 using ID = WindowID;

@@ -14,7 +14,7 @@
 #include "tests/core/ui/WidgetFixture.h"
 
 namespace archipel {
-namespace {
+namespace u_i_anim_sequence_test {
 
 using namespace uitest;
 using Types = SequenceTypes;

@@ -8,7 +8,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace u_i_clouds_test {
 
 using nlohmann::json;
 

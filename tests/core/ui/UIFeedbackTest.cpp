@@ -6,7 +6,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace u_i_feedback_test {
 
 class UIFeedbackTest : public ::testing::Test {
 protected:

@@ -17,7 +17,7 @@
 #include "tests/core/ui/WidgetFixture.h"
 
 namespace archipel {
-namespace {
+namespace u_i_icon_test {
 
 using namespace uitest;
 

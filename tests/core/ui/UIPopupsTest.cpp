@@ -13,7 +13,7 @@
 #include "tests/core/ui/WidgetFixture.h"
 
 namespace archipel {
-namespace {
+namespace u_i_popups_test {
 
 using namespace uitest;
 using ID = WindowID;

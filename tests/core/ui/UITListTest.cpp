@@ -9,7 +9,7 @@
 #include "tests/core/ui/WidgetFixture.h"
 
 namespace archipel {
-namespace {
+namespace u_i_t_list_test {
 
 using namespace uitest;
 

@@ -10,7 +10,7 @@
 #include "tests/core/ui/UITestScene.h"
 
 namespace archipel {
-namespace {
+namespace window_buttons_test {
 
 using namespace uitest;
 using ID = WindowID;

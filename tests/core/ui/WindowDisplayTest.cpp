@@ -8,7 +8,7 @@
 #include "tests/core/ui/UITestScene.h"
 
 namespace archipel {
-namespace {
+namespace window_display_test {
 
 using namespace uitest;
 using ID = WindowID;

@@ -9,7 +9,7 @@
 #include "engine/Engine.h"
 
 namespace archipel {
-namespace {
+namespace window_i_d_test {
 
 TEST(WindowID, EveryIdHasAUniqueNameThatReadsBack) {
     ASSERT_EQ(AllWindowIDs().size(), 76u);

@@ -7,7 +7,7 @@
 #include "tests/core/ui/UITestScene.h"
 
 namespace archipel {
-namespace {
+namespace window_manager_test {
 
 using namespace uitest;
 using ID = WindowID;

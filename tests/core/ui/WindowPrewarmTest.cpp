@@ -6,7 +6,7 @@
 #include "tests/core/ui/UITestScene.h"
 
 namespace archipel {
-namespace {
+namespace window_prewarm_test {
 
 using namespace uitest;
 using ID = WindowID;

@@ -19,7 +19,7 @@
 #include "tests/game/camera/CameraFixture.h"
 
 namespace archipel::camera_test {
-namespace {
+namespace camera_controller_test {
 
 class CameraControllerTest : public CameraFixture {
 protected:

@@ -9,7 +9,7 @@
 #include "tests/game/camera/CameraFixture.h"
 
 namespace archipel::camera_test {
-namespace {
+namespace camera_movement_test {
 
 class CameraMovementTest : public CameraFixture {
 protected:

@@ -5,7 +5,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace camera_viewport_test {
 
 TEST(CameraViewport, TheViewIsCentredInTheFreePartOfTheScreenAtTheSameScale) {
     testing::TestGame game;

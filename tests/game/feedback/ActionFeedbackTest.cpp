@@ -21,7 +21,7 @@
 #include "tests/support/ContentIds.h"
 
 namespace archipel {
-namespace {
+namespace action_feedback_test {
 
 using namespace content_ids;
 

@@ -7,7 +7,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace agent_test {
 
 // Walks to a point once, while it has somewhere to go.
 class GoThere : public engine::ComponentOf<GoThere, Task> {

@@ -27,7 +27,7 @@
 #include "tests/support/ContentIds.h"
 
 namespace archipel::testing {
-namespace {
+namespace building_windows_test {
 
 using namespace content_ids;
 

@@ -6,7 +6,7 @@
 #include "tests/game/generators/ProductionFixture.h"
 
 namespace archipel {
-namespace {
+namespace generator_runtime_test {
 
 using testing::ProductionFixture;
 

@@ -12,7 +12,7 @@
 #include "tests/game/generators/GeneratorsTestGame.h"
 
 namespace archipel::generators_test {
-namespace {
+namespace generator_test {
 
 // A record bound to `config` without any registry.
 void Bind(Generator& generator, GeneratorConfig& config) {

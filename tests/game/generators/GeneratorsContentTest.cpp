@@ -14,7 +14,7 @@
 #include "game/generators/GeneratorsMainConfig.h"
 
 namespace archipel {
-namespace {
+namespace generators_content_test {
 
 // The shipped buildings with the items and texts they name.
 class ShippedBuildings : public ::testing::Test {

@@ -14,7 +14,7 @@
 #include "tests/game/generators/GeneratorsTestGame.h"
 
 namespace archipel::generators_test {
-namespace {
+namespace generators_manager_test {
 
 constexpr uint64_t kHut = 491001;
 

@@ -26,7 +26,7 @@
 #include "tests/support/ContentIds.h"
 
 namespace archipel {
-namespace {
+namespace offline_income_test {
 
 using namespace content_ids;
 

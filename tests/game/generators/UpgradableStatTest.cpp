@@ -10,7 +10,7 @@
 #include "tests/game/generators/GeneratorsTestGame.h"
 
 namespace archipel::generators_test {
-namespace {
+namespace upgradable_stat_test {
 
 // A building's state linked to `definition`.
 UpgradableStat StateOf(const UpgradableStat& definition) {

@@ -16,7 +16,7 @@
 #include "tests/game/generators/ProductionFixture.h"
 
 namespace archipel {
-namespace {
+namespace worker_and_tap_test {
 
 using testing::ProductionFixture;
 

@@ -15,7 +15,7 @@
 #include "tests/support/ContentIds.h"
 
 namespace archipel::testing {
-namespace {
+namespace building_list_test {
 
 using namespace content_ids;
 

@@ -13,7 +13,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace level_manager_test {
 
 using namespace content_ids;
 

@@ -12,7 +12,7 @@
 #include "tests/game/player/PlayerFixture.h"
 
 namespace archipel::player_test {
-namespace {
+namespace player_experience_test {
 
 // Records the experience callbacks with the level seen at each.
 class PlayerExperienceTest : public PlayerFixture {
@@ -160,9 +160,11 @@ TEST_F(PlayerExperienceTest, AHugeGainLevelsWithoutGrowingTheStack) {
 TEST_F(PlayerExperienceTest, AnAmountThatCannotRunOutLevelsNothing) {
     Held().SetAmount(kExp, std::numeric_limits<double>::infinity());
     Held().SetAmount(kExp, 1e300);  // 1e300 - 100 == 1e300
+    // Not a number is refused by the inventory: no change to check.
     Held().SetAmount(kExp, std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(Experience().Level(), 0);
-    EXPECT_EQ(calls, (Calls{"same 0", "same 0", "same 0"}));
+    EXPECT_EQ(ExpHeld(), 1e300);
+    EXPECT_EQ(calls, (Calls{"same 0", "same 0"}));
 }
 
 TEST_F(PlayerExperienceTest, ExperienceGrantedByALevelUpListenerIsCheckedToo) {

@@ -9,7 +9,7 @@
 #include "tests/game/player/PlayerFixture.h"
 
 namespace archipel::player_test {
-namespace {
+namespace u_i_player_info_test {
 
 class UIPlayerInfoTest : public PlayerFixture {
 protected:

@@ -15,7 +15,7 @@
 #include "tests/support/ContentIds.h"
 
 namespace archipel {
-namespace {
+namespace particle_to_target_test {
 
 using namespace content_ids;
 

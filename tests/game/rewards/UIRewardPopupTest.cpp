@@ -12,7 +12,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace u_i_reward_popup_test {
 
 using namespace content_ids;
 

@@ -10,7 +10,7 @@
 #include "tests/game/stack/StackTestGame.h"
 
 namespace archipel::stack_test {
-namespace {
+namespace selling_test {
 
 using StockSelling = StackTestGame;
 

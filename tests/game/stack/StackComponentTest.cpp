@@ -16,7 +16,7 @@
 #include "tests/game/stack/StackTestGame.h"
 
 namespace archipel::stack_test {
-namespace {
+namespace stack_component_test {
 
 nlohmann::json StorageModel(const std::string& name = "Model") {
     auto doc = nlohmann::json::parse(R"({

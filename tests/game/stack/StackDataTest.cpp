@@ -10,7 +10,7 @@
 #include "tests/game/stack/StackTestGame.h"
 
 namespace archipel::stack_test {
-namespace {
+namespace stack_data_test {
 
 using StorageRules = StackTestGame;
 

@@ -12,7 +12,7 @@
 #include "tests/game/stack/StackTestGame.h"
 
 namespace archipel::stack_test {
-namespace {
+namespace stack_widgets_test {
 
 using StorageWidgets = StackTestGame;
 
