@@ -4,6 +4,8 @@
 
 #include "core/app/App.h"
 #include "core/app/Log.h"
+#include "core/common/FieldTextReader.h"
+#include "core/common/FieldTextWriter.h"
 #include "core/configs/GameConfig.h"
 #include "core/configs/MasterConfig.h"
 #include "core/save/Player.h"
@@ -40,7 +42,11 @@ OrderedJson SaveManager::Serialize(const Player& player) {
 }
 
 std::string SaveManager::SerializeText(const Player& player) {
-    return Serialize(player).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Saves of one run are alike in size: start from the last one's, so the text grows in place.
+    static thread_local size_t lastSize = 0;
+    std::string text = FieldTextWriter::WriteObject(player, kFileName, lastSize + lastSize / 8);
+    lastSize = text.size();
+    return text;
 }
 
 bool SaveManager::Parse(const std::string& text, Player& player) {
@@ -50,6 +56,15 @@ bool SaveManager::Parse(const std::string& text, Player& player) {
     FieldReader reader(kFileName, FieldReader::Lists::Append);
     reader.ReadObject(doc, player);
     return true;
+}
+
+std::unique_ptr<Player> SaveManager::ReadPlayer(const std::string& text) {
+    if (IsBlank(text)) return nullptr;
+    auto player = std::make_unique<Player>();
+    if (FieldTextReader::ReadObject(text, *player, FieldReader::Lists::Append)) return player;
+    player = std::make_unique<Player>();
+    if (!Parse(text, *player)) return nullptr;
+    return player;
 }
 
 void SaveManager::Load() {
@@ -73,8 +88,7 @@ void SaveManager::Load() {
     try {
         if (exists && !text) throw std::runtime_error("cannot read '" + path.string() + "'");
         if (text) {
-            auto player = std::make_unique<Player>();
-            if (Parse(*text, *player)) {
+            if (auto player = ReadPlayer(*text)) {
                 App::Player = std::move(player);
                 App::Player->Initialize();
                 return;

@@ -1,0 +1,275 @@
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "core/common/Fields.h"
+
+namespace archipel {
+
+// Reads JSON text straight into a Fields description, without the document tree in between (the
+// tree cost most of a load).
+//
+// It takes a text only where it gives exactly what FieldReader gives from the same text. Anything
+// else - a syntax error, a value of another type or out of range, a key given twice, an escape in a key,
+// keys of a map out of ascending order (the order written), a whole number written as 3.0, a member
+// with its own JSON hook, nesting deeper than any record - makes it stop and answer false; the
+// caller then reads the text with FieldReader into a fresh object, so that its errors, messages and
+// repairs apply. The object it was given is then partly filled and must be thrown away.
+class FieldTextReader {
+public:
+    template <class T>
+    static bool ReadObject(std::string_view text, T& object, FieldReader::Lists lists) {
+        FieldTextReader r(text, lists);
+        try {
+            r.SkipSpace();
+            r.ReadFields(object);
+            r.SkipSpace();
+            return r.p_ == r.end_;
+        } catch (const Unsupported&) {
+            return false;
+        }
+    }
+
+    // The visitor call of a Fields description: reads the value at hand when its key is this one.
+    // A description that gives one key twice gets the value in both members, as FieldReader does.
+    template <class T>
+    void operator()(const char* key, T& member) {
+        const int index = match_.index++;
+        if (match_.key != std::string_view(key)) return;
+        if (match_.found < 0)
+            match_.found = index;
+        else
+            p_ = match_.value;
+        Read(member);
+    }
+
+private:
+    struct Unsupported {};
+
+    // The key being looked for in a Fields description, and what came of it.
+    struct Match {
+        std::string_view key;
+        const char* value = nullptr;
+        int index = 0;
+        int found = -1;
+    };
+
+    FieldTextReader(std::string_view text, FieldReader::Lists lists)
+        : p_(text.data()), end_(text.data() + text.size()), lists_(lists) {}
+
+    // Deeper than any record nests; the skipped values of unknown keys are held to it too.
+    static constexpr int kMaxDepth = 64;
+
+    [[noreturn]] static void GiveUp() { throw Unsupported{}; }
+
+    template <class T>
+    void Read(T& out) {
+        if constexpr (HasCustomJson<T>::value) {
+            GiveUp();
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (Literal("true"))
+                out = true;
+            else if (Literal("false"))
+                out = false;
+            else
+                GiveUp();
+        } else if constexpr (std::is_enum_v<T>) {
+            std::underlying_type_t<T> raw{};
+            Read(raw);
+            out = static_cast<T>(raw);
+        } else if constexpr (std::is_integral_v<T>) {
+            out = ReadInteger<T>();
+        } else if constexpr (std::is_floating_point_v<T>) {
+            const double v = ReadDouble();
+            if constexpr (std::is_same_v<T, float>) {
+                if (v > std::numeric_limits<float>::max() || v < -std::numeric_limits<float>::max()) GiveUp();
+            }
+            out = static_cast<T>(v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (Literal("null"))
+                out.clear();
+            else
+                ReadString(&out);
+        } else if constexpr (IsVector<T>::value) {
+            Enter('[');
+            if (lists_ == FieldReader::Lists::Replace) out.clear();
+            if (!CloseOn(']')) {
+                do {
+                    typename T::value_type element{};
+                    Read(element);
+                    out.push_back(std::move(element));
+                } while (NextOr(']'));
+            }
+            Leave();
+        } else if constexpr (IsMap<T>::value) {
+            using K = typename T::key_type;
+            Enter('{');
+            if (lists_ == FieldReader::Lists::Replace) out.clear();
+            if (!CloseOn('}')) {
+                bool first = true;
+                K last{};
+                do {
+                    const K key = ReadMapKey<K>();
+                    if (!first && !(last < key)) GiveUp();
+                    first = false;
+                    last = key;
+                    Colon();
+                    auto existing = out.find(key);
+                    if (existing == out.end()) existing = out.emplace(key, typename T::mapped_type{}).first;
+                    Read(existing->second);
+                } while (NextOr('}'));
+            }
+            Leave();
+        } else if constexpr (IsUniquePtr<T>::value) {
+            if (Literal("null")) {
+                out.reset();
+                return;
+            }
+            if (!out) out = std::make_unique<typename T::element_type>();
+            Read(*out);
+        } else if constexpr (IsOptional<T>::value) {
+            if (Literal("null")) {
+                out.reset();
+                return;
+            }
+            if (!out) out.emplace();
+            Read(*out);
+        } else if constexpr (HasFields<T>::value) {
+            ReadFields(out);
+        } else {
+            static_assert(sizeof(T) == 0, "no JSON reading rule for this member type");
+        }
+    }
+
+    template <class T>
+    void ReadFields(T& object) {
+        Enter('{');
+        if (!CloseOn('}')) {
+            uint64_t seen = 0;
+            do {
+                const Match outer = match_;
+                match_ = Match{ReadKey()};
+                Colon();
+                match_.value = p_;
+                object.Fields(*this);
+                const int found = match_.found;
+                match_ = outer;
+                if (found < 0) {
+                    SkipValue();
+                } else {
+                    // A key given twice: FieldReader keeps the last; left to it.
+                    if (found >= 64 || (seen >> found) & 1u) GiveUp();
+                    seen |= uint64_t{1} << found;
+                }
+            } while (NextOr('}'));
+        }
+        Leave();
+    }
+
+    template <class T>
+    T ReadInteger() {
+        const Number n = ScanNumber();
+        if (n.kind == Number::Float) GiveUp();
+        if (n.kind == Number::Negative) {
+            if constexpr (std::is_unsigned_v<T>) {
+                GiveUp();
+            } else {
+                int64_t v = 0;
+                if (std::from_chars(n.begin, n.end, v).ec != std::errc()) GiveUp();
+                if (v < static_cast<int64_t>(std::numeric_limits<T>::min())) GiveUp();
+                return static_cast<T>(v);
+            }
+        }
+        uint64_t v = 0;
+        if (std::from_chars(n.begin, n.end, v).ec != std::errc()) GiveUp();
+        if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) GiveUp();
+        return static_cast<T>(v);
+    }
+
+    // A map key in the form the writer gives it: decimal digits, a minus sign only for signed
+    // keys, no leading zero (so that each key has one text).
+    template <class K>
+    K ReadMapKey() {
+        if constexpr (std::is_enum_v<K>) {
+            return static_cast<K>(ReadMapKey<std::underlying_type_t<K>>());
+        } else if constexpr (std::is_integral_v<K>) {
+            const std::string_view text = ReadKey();
+            const bool negative = !text.empty() && text[0] == '-';
+            const std::string_view digits = text.substr(negative ? 1 : 0);
+            if (digits.empty() || (digits[0] == '0' && (digits.size() > 1 || negative))) GiveUp();
+            if (negative && std::is_unsigned_v<K>) GiveUp();
+            K key{};
+            const auto result = std::from_chars(text.data(), text.data() + text.size(), key);
+            if (result.ec != std::errc() || result.ptr != text.data() + text.size()) GiveUp();
+            return key;
+        } else {
+            // Text keys may need unescaping; no saved map has them.
+            GiveUp();
+        }
+    }
+
+    struct Number {
+        enum Kind { Unsigned, Negative, Float } kind;
+        const char* begin;
+        const char* end;
+    };
+
+    void Enter(char bracket) {
+        if (p_ == end_ || *p_ != bracket || ++depth_ > kMaxDepth) GiveUp();
+        ++p_;
+        SkipSpace();
+    }
+    void Leave() { --depth_; }
+    // Consumes the closing bracket of an empty container.
+    bool CloseOn(char bracket) {
+        if (p_ == end_ || *p_ != bracket) return false;
+        ++p_;
+        SkipSpace();
+        return true;
+    }
+    // After an entry: true at a comma (another entry follows), false at the closing bracket.
+    bool NextOr(char bracket) {
+        SkipSpace();
+        if (p_ == end_) GiveUp();
+        const char c = *p_++;
+        SkipSpace();
+        if (c == ',') return true;
+        if (c != bracket) GiveUp();
+        return false;
+    }
+    void Colon() {
+        SkipSpace();
+        if (p_ == end_ || *p_ != ':') GiveUp();
+        ++p_;
+        SkipSpace();
+    }
+    void SkipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    bool Literal(std::string_view word);
+    double ReadDouble();
+    Number ScanNumber();
+    std::string_view ReadKey();
+    // Reads a string into `out`, or only checks it when `out` is null.
+    void ReadString(std::string* out);
+    char Unescaped(char letter);
+    void ReadEscapedCodePoint(std::string* out);
+    uint32_t ReadHex4();
+    // Checks the value of an unknown key as strictly as the tree parser would.
+    void SkipValue();
+
+    const char* p_;
+    const char* end_;
+    FieldReader::Lists lists_;
+    int depth_ = 0;
+    Match match_;
+};
+
+}  // namespace archipel
