@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/common/Fields.h"
 
@@ -37,15 +39,14 @@ public:
     }
 
     // The visitor call of a Fields description: reads the value at hand when its key is this one.
-    // A description that gives one key twice gets the value in both members, as FieldReader does.
+    // Texts hold the members in the order of the description, so the member after the last one
+    // read is tried first, and the whole description is searched only when that misses.
     template <class T>
     void operator()(const char* key, T& member) {
         const int index = match_.index++;
+        if (match_.found >= 0 || (match_.tryOnly >= 0 && index != match_.tryOnly)) return;
         if (match_.key != std::string_view(key)) return;
-        if (match_.found < 0)
-            match_.found = index;
-        else
-            p_ = match_.value;
+        match_.found = index;
         Read(member);
     }
 
@@ -55,9 +56,23 @@ private:
     // The key being looked for in a Fields description, and what came of it.
     struct Match {
         std::string_view key;
-        const char* value = nullptr;
+        int tryOnly = -1;  // the one member to compare with, or -1 for all
         int index = 0;
         int found = -1;
+    };
+
+    // Collects the keys of a description, to find one given twice (FieldReader then reads the
+    // value into both members; this reader only into the first).
+    struct KeyList {
+        std::vector<std::string_view> keys;
+        template <class M>
+        void operator()(const char* key, M&) {
+            keys.emplace_back(key);
+        }
+        bool Unique() {
+            std::sort(keys.begin(), keys.end());
+            return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+        }
     };
 
     FieldTextReader(std::string_view text, FieldReader::Lists lists)
@@ -149,15 +164,26 @@ private:
 
     template <class T>
     void ReadFields(T& object) {
+        static const bool uniqueKeys = [&] {
+            KeyList list;
+            object.Fields(list);
+            return list.Unique();
+        }();
+        if (!uniqueKeys) GiveUp();
         Enter('{');
         if (!CloseOn('}')) {
             uint64_t seen = 0;
+            int next = 0;
             do {
                 const Match outer = match_;
-                match_ = Match{ReadKey()};
+                match_ = Match{ReadKey(), next};
                 Colon();
-                match_.value = p_;
                 object.Fields(*this);
+                if (match_.found < 0) {
+                    match_.tryOnly = -1;
+                    match_.index = 0;
+                    object.Fields(*this);
+                }
                 const int found = match_.found;
                 match_ = outer;
                 if (found < 0) {
@@ -166,6 +192,7 @@ private:
                     // A key given twice: FieldReader keeps the last; left to it.
                     if (found >= 64 || (seen >> found) & 1u) GiveUp();
                     seen |= uint64_t{1} << found;
+                    next = found + 1;
                 }
             } while (NextOr('}'));
         }

@@ -6,6 +6,45 @@
 
 namespace archipel {
 
+namespace {
+// The bytes written as they stand inside quotes: no escape, no UTF-8. A table, because every key
+// of every record passes through it.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7f; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+bool IsPlain(char c) {
+    return kPlain[static_cast<unsigned char>(c)];
+}
+}  // namespace
+
+std::string_view FieldTextWriter::KeyEntry(const char* key) {
+    // Keys are the literals of Fields descriptions, met again for every record: their length and
+    // whether they need escaping are worked out once per literal.
+    KnownKey& known = knownKeys_[(reinterpret_cast<uintptr_t>(key) >> 3) % knownKeys_.size()];
+    if (known.key != key) {
+        known.key = key;
+        known.length = std::strlen(key);
+        known.plain = true;
+        for (size_t i = 0; i < known.length; ++i) known.plain &= IsPlain(key[i]);
+    }
+    const std::string_view name(key, known.length);
+    if (!known.plain) {
+        NextEntry();
+        WriteString(name);
+        Append(": ", 2);
+        return name;
+    }
+    char* at = EntryStart(Room(depth_ * 2 + kSlack + name.size()));
+    *at++ = '"';
+    std::memcpy(at, key, name.size());
+    at += name.size();
+    std::memcpy(at, "\": ", 3);
+    used_ = static_cast<size_t>(at + 3 - out_.data());
+    return name;
+}
+
 void FieldTextWriter::WriteNumber(double value, double largest) {
     char digits[64];
     if (!std::isfinite(value)) {
@@ -18,37 +57,39 @@ void FieldTextWriter::WriteNumber(double value, double largest) {
     // The tree dump's own digit generation (shortest text that reads back exactly), so the text
     // cannot differ from it by a digit.
     char* end = nlohmann::detail::to_chars(digits, digits + sizeof(digits), value);
-    out_.append(digits, end);
+    Append(digits, static_cast<size_t>(end - digits));
 }
 
 void FieldTextWriter::WriteString(std::string_view text) {
     for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u >= 0x7f || c == '"' || c == '\\') {
+        if (!IsPlain(c)) {
             // Escapes, UTF-8 and its invalid sequences: the tree dump's own rules. Texts of this
             // kind are few (names), so the cost does not matter.
-            out_ +=
+            const std::string escaped =
                 OrderedJson(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            Append(escaped.data(), escaped.size());
             return;
         }
     }
-    out_ += '"';
-    out_ += text;
-    out_ += '"';
+    char* at = Grow(text.size() + 2);
+    at[0] = '"';
+    std::memcpy(at + 1, text.data(), text.size());
+    at[text.size() + 1] = '"';
 }
 
 void FieldTextWriter::WriteTree(const OrderedJson& tree) {
     const std::string text = tree.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     // A line break never occurs inside a dumped string, so each one starts a line to indent.
     for (const char c : text) {
-        out_ += c;
-        if (c == '\n') out_.append(depth_ * 2, ' ');
+        *Grow(1) = c;
+        if (c == '\n') std::memset(Grow(depth_ * 2), ' ', depth_ * 2);
     }
 }
 
 std::string FieldTextWriter::Pointer() const {
     std::string pointer;
-    for (const auto key : path_) {
+    for (size_t i = 0; i < std::min(pathDepth_, path_.size()); ++i) {
+        const std::string_view key = path_[i];
         pointer += '/';
         for (const char c : key) {
             if (c == '~')

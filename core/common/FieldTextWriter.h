@@ -1,13 +1,15 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "core/common/Fields.h"
 
@@ -26,31 +28,32 @@ public:
     template <class T>
     static std::string WriteObject(const T& object, std::string origin, size_t sizeHint = 0) {
         FieldTextWriter w(std::move(origin));
-        w.out_.reserve(sizeHint);
+        w.out_.resize(sizeHint > 0 ? sizeHint : 4096);
         w.Write(object);
+        w.out_.resize(w.used_);
         return std::move(w.out_);
     }
 
     // The visitor call of a Fields description.
     template <class T>
     void operator()(const char* key, const T& member) {
-        NextEntry();
-        WriteString(key);
-        out_ += ": ";
-        path_.emplace_back(key);
+        EnterKey(KeyEntry(key));
         Write(member);
-        path_.pop_back();
+        LeaveKey();
     }
 
 private:
-    explicit FieldTextWriter(std::string origin) : origin_(std::move(origin)) { path_.reserve(16); }
+    explicit FieldTextWriter(std::string origin) : origin_(std::move(origin)) {}
 
     template <class T>
     void Write(const T& value) {
         if constexpr (HasCustomJson<T>::value) {
             WriteTree(value.WriteJson());
         } else if constexpr (std::is_same_v<T, bool>) {
-            out_ += value ? "true" : "false";
+            if (value)
+                Append("true", 4);
+            else
+                Append("false", 5);
         } else if constexpr (std::is_enum_v<T>) {
             WriteInteger(static_cast<std::underlying_type_t<T>>(value));
         } else if constexpr (std::is_integral_v<T>) {
@@ -67,38 +70,43 @@ private:
             for (const auto& element : value) {
                 NextEntry();
                 char digits[24];
-                path_.emplace_back(digits, IntegerText(digits, index++));
+                EnterKey({digits, IntegerText(digits, index++)});
                 Write(element);
-                path_.pop_back();
+                LeaveKey();
             }
             Close(array, ']');
         } else if constexpr (IsMap<T>::value) {
+            using K = typename T::key_type;
             const Container object = Open('{');
             for (const auto& [key, element] : value) {
                 NextEntry();
                 char digits[24];
                 std::string_view keyText;
-                if constexpr (std::is_same_v<typename T::key_type, std::string>) {
+                if constexpr (std::is_same_v<K, std::string>) {
                     keyText = key;
-                } else if constexpr (std::is_enum_v<typename T::key_type>) {
-                    keyText = {
-                        digits,
-                        IntegerText(digits, static_cast<std::underlying_type_t<typename T::key_type>>(key))};
+                    WriteString(keyText);
                 } else {
-                    keyText = {digits, IntegerText(digits, key)};
+                    if constexpr (std::is_enum_v<K>)
+                        keyText = {digits, IntegerText(digits, static_cast<std::underlying_type_t<K>>(key))};
+                    else
+                        keyText = {digits, IntegerText(digits, key)};
+                    // Digits need no escaping.
+                    char* at = Grow(keyText.size() + 2);
+                    at[0] = '"';
+                    std::memcpy(at + 1, keyText.data(), keyText.size());
+                    at[keyText.size() + 1] = '"';
                 }
-                WriteString(keyText);
-                out_ += ": ";
-                path_.push_back(keyText);
+                Append(": ", 2);
+                EnterKey(keyText);
                 Write(element);
-                path_.pop_back();
+                LeaveKey();
             }
             Close(object, '}');
         } else if constexpr (IsUniquePtr<T>::value || IsOptional<T>::value) {
             if (value)
                 Write(*value);
             else
-                out_ += "null";
+                Append("null", 4);
         } else if constexpr (HasFields<T>::value) {
             const Container object = Open('{');
             const_cast<T&>(value).Fields(*this);
@@ -113,7 +121,7 @@ private:
         bool outerEmpty;
     };
     Container Open(char bracket) {
-        out_ += bracket;
+        *Grow(1) = bracket;
         ++depth_;
         const Container c{empty_};
         empty_ = true;
@@ -122,22 +130,42 @@ private:
     // Empty containers stay on one line ("{}", "[]"), as the tree dump writes them.
     void Close(Container c, char bracket) {
         --depth_;
-        if (!empty_) {
-            out_ += '\n';
-            out_.append(depth_ * 2, ' ');
-        }
-        out_ += bracket;
+        char* at = Room(depth_ * 2 + kSlack);
+        if (!empty_) at = LineBreak(at);
+        *at++ = bracket;
+        used_ = static_cast<size_t>(at - out_.data());
         empty_ = c.outerEmpty;
     }
-    void NextEntry() {
-        if (empty_) {
-            out_ += '\n';
-            empty_ = false;
-        } else {
-            out_ += ",\n";
-        }
-        out_.append(depth_ * 2, ' ');
+    // The separator and the indentation before an entry.
+    void NextEntry() { used_ = static_cast<size_t>(EntryStart(Room(depth_ * 2 + kSlack)) - out_.data()); }
+    char* EntryStart(char* at) {
+        if (!empty_) *at++ = ',';
+        empty_ = false;
+        return LineBreak(at);
     }
+    // A line break and the indentation of the current depth, written in whole blocks of spaces
+    // (the room asked for covers the overshoot, which later text overwrites).
+    char* LineBreak(char* at) const {
+        static constexpr char kSpaces[] = "                ";
+        *at++ = '\n';
+        const size_t indent = depth_ * 2;
+        for (size_t i = 0; i < indent; i += 16) std::memcpy(at + i, kSpaces, 16);
+        return at + indent;
+    }
+    static constexpr size_t kSlack = 32;
+    // Makes sure `count` more characters fit at the end and gives where they go; the caller sets
+    // used_ past what it wrote. The text is written into a string kept larger than needed and cut
+    // to size at the end.
+    char* Room(size_t count) {
+        if (used_ + count > out_.size()) out_.resize(std::max(out_.size() * 2, used_ + count));
+        return out_.data() + used_;
+    }
+    char* Grow(size_t count) {
+        char* at = Room(count);
+        used_ += count;
+        return at;
+    }
+    void Append(const char* text, size_t count) { std::memcpy(Grow(count), text, count); }
 
     template <class I>
     static size_t IntegerText(char (&digits)[24], I value) {
@@ -146,20 +174,37 @@ private:
     template <class I>
     void WriteInteger(I value) {
         char digits[24];
-        out_.append(digits, IntegerText(digits, value));
+        Append(digits, IntegerText(digits, value));
     }
 
+    // The entry of a member: separator, indentation, the quoted key and ": ". Gives the key.
+    std::string_view KeyEntry(const char* key);
     void WriteNumber(double value, double largest);
     void WriteString(std::string_view text);
     void WriteTree(const OrderedJson& tree);
     std::string Pointer() const;
 
+    // The keys down to the value being written, for the log line of a clamped number; deeper
+    // ones than it holds are left out of it.
+    void EnterKey(std::string_view key) {
+        if (pathDepth_ < path_.size()) path_[pathDepth_] = key;
+        ++pathDepth_;
+    }
+    void LeaveKey() { --pathDepth_; }
+
     std::string origin_;
     std::string out_;
+    size_t used_ = 0;
     size_t depth_ = 0;
     bool empty_ = true;
-    // The keys down to the value being written, for the log line of a clamped number.
-    std::vector<std::string_view> path_;
+    std::array<std::string_view, 32> path_;
+    size_t pathDepth_ = 0;
+    struct KnownKey {
+        const char* key = nullptr;
+        size_t length = 0;
+        bool plain = false;
+    };
+    std::array<KnownKey, 128> knownKeys_;
 };
 
 }  // namespace archipel

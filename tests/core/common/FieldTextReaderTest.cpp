@@ -119,6 +119,27 @@ TEST(FieldTextReader, LeavesEveryOtherTextToTheTreeReader) {
     }
 }
 
+// FieldReader reads the value of a key that a description gives twice into both members.
+struct TwiceDescribed {
+    int32_t first = 0;
+    int32_t second = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("value", first);
+        v("value", second);
+    }
+};
+
+TEST(FieldTextReader, LeavesADescriptionWithAKeyTwiceToTheTreeReader) {
+    TwiceDescribed r;
+    EXPECT_FALSE(FieldTextReader::ReadObject(R"({"value":3})", r, FieldReader::Lists::Append));
+    TwiceDescribed tree;
+    FieldReader reader("sample", FieldReader::Lists::Append);
+    reader.ReadObject(nlohmann::json::parse(R"({"value":3})"), tree);
+    EXPECT_EQ(tree.first, 3);
+    EXPECT_EQ(tree.second, 3);
+}
+
 TEST(FieldTextReader, ListsAreAppendedOrReplacedAsFieldReaderDoes) {
     const std::string text = R"({"parts":[{"level":1,"amount":2}]})";
     SampleRecord appended;
