@@ -20,28 +20,32 @@ bool IsPlain(char c) {
 }  // namespace
 
 std::string_view FieldTextWriter::KeyEntry(const char* key) {
-    // Keys are the literals of Fields descriptions, met again for every record: their length and
-    // whether they need escaping are worked out once per literal.
+    // Keys are the string literals of Fields descriptions, met again for every record: their
+    // length and whether they need escaping are worked out once per literal, known by its address.
     KnownKey& known = knownKeys_[(reinterpret_cast<uintptr_t>(key) >> 3) % knownKeys_.size()];
     if (known.key != key) {
         known.key = key;
         known.length = std::strlen(key);
-        known.plain = true;
-        for (size_t i = 0; i < known.length; ++i) known.plain &= IsPlain(key[i]);
+        bool plain = true;
+        for (size_t i = 0; i < known.length; ++i) plain &= IsPlain(key[i]);
+        known.ready = plain && known.length + 4 <= known.entry.size();
+        if (known.ready) {
+            known.entry.fill(' ');
+            known.entry[0] = '"';
+            std::memcpy(known.entry.data() + 1, key, known.length);
+            std::memcpy(known.entry.data() + 1 + known.length, "\": ", 3);
+        }
     }
     const std::string_view name(key, known.length);
-    if (!known.plain) {
+    if (!known.ready) {
         NextEntry();
         WriteString(name);
         Append(": ", 2);
         return name;
     }
-    char* at = EntryStart(Room(depth_ * 2 + kSlack + name.size()));
-    *at++ = '"';
-    std::memcpy(at, key, name.size());
-    at += name.size();
-    std::memcpy(at, "\": ", 3);
-    used_ = static_cast<size_t>(at + 3 - out_.data());
+    char* at = EntryStart(Room(depth_ * 2 + kSlack + known.entry.size()));
+    std::memcpy(at, known.entry.data(), known.entry.size());
+    used_ = static_cast<size_t>(at + known.length + 4 - out_.data());
     return name;
 }
 
@@ -56,8 +60,8 @@ void FieldTextWriter::WriteNumber(double value, double largest) {
     }
     // The tree dump's own digit generation (shortest text that reads back exactly), so the text
     // cannot differ from it by a digit.
-    char* end = nlohmann::detail::to_chars(digits, digits + sizeof(digits), value);
-    Append(digits, static_cast<size_t>(end - digits));
+    char* at = Room(sizeof(digits));
+    used_ += static_cast<size_t>(nlohmann::detail::to_chars(at, at + sizeof(digits), value) - at);
 }
 
 void FieldTextWriter::WriteString(std::string_view text) {

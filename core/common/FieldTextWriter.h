@@ -173,8 +173,8 @@ private:
     }
     template <class I>
     void WriteInteger(I value) {
-        char digits[24];
-        Append(digits, IntegerText(digits, value));
+        char* at = Room(24);
+        used_ += static_cast<size_t>(std::to_chars(at, at + 24, value).ptr - at);
     }
 
     // The entry of a member: separator, indentation, the quoted key and ": ". Gives the key.
@@ -202,7 +202,10 @@ private:
     struct KnownKey {
         const char* key = nullptr;
         size_t length = 0;
-        bool plain = false;
+        // Keys short enough and needing no escape are kept written out ("key": ), padded to the
+        // full array, so that they are copied in one fixed-size block.
+        bool ready = false;
+        std::array<char, 48> entry{};
     };
     std::array<KnownKey, 128> knownKeys_;
 };
