@@ -1,5 +1,6 @@
 #include "core/common/FieldTextReader.h"
 
+#include <array>
 #include <cstring>
 
 namespace archipel {
@@ -10,6 +11,15 @@ bool IsDigit(char c) {
 }
 bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
+}
+// Printable ASCII other than the quote and the backslash: taken as it stands inside a string.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+bool IsPlain(char c) {
+    return kPlain[static_cast<unsigned char>(c)];
 }
 // The character of a one-letter escape; 0 for a letter that is none.
 char Unescape(char letter) {
@@ -82,17 +92,11 @@ double FieldTextReader::ReadDouble() {
 std::string_view FieldTextReader::ReadKey() {
     if (p_ == end_ || *p_ != '"') GiveUp();
     const char* begin = ++p_;
-    while (p_ != end_) {
-        const auto c = static_cast<unsigned char>(*p_);
-        if (c == '"') {
-            const std::string_view key(begin, static_cast<size_t>(p_ - begin));
-            ++p_;
-            return key;
-        }
-        if (c < 0x20 || c >= 0x80 || c == '\\') GiveUp();
-        ++p_;
-    }
-    GiveUp();
+    while (p_ != end_ && IsPlain(*p_)) ++p_;
+    if (p_ == end_ || *p_ != '"') GiveUp();
+    const std::string_view key(begin, static_cast<size_t>(p_ - begin));
+    ++p_;
+    return key;
 }
 
 void FieldTextReader::ReadString(std::string* out) {
@@ -101,11 +105,7 @@ void FieldTextReader::ReadString(std::string* out) {
     if (out) out->clear();
     while (true) {
         const char* run = p_;
-        while (p_ != end_) {
-            const auto c = static_cast<unsigned char>(*p_);
-            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-            ++p_;
-        }
+        while (p_ != end_ && IsPlain(*p_)) ++p_;
         if (out) out->append(run, p_);
         if (p_ == end_) GiveUp();
         const auto c = static_cast<unsigned char>(*p_);
