@@ -115,11 +115,9 @@ private:
             Enter('[');
             if (lists_ == FieldReader::Lists::Replace) out.clear();
             if (!CloseOn(']')) {
-                do {
-                    typename T::value_type element{};
-                    Read(element);
-                    out.push_back(std::move(element));
-                } while (NextOr(']'));
+                // Built in place: records are large (a building holds six figures with texts).
+                do Read(out.emplace_back());
+                while (NextOr(']'));
             }
             Leave();
         } else if constexpr (IsMap<T>::value) {
@@ -135,9 +133,8 @@ private:
                     first = false;
                     last = key;
                     Colon();
-                    auto existing = out.find(key);
-                    if (existing == out.end()) existing = out.emplace(key, typename T::mapped_type{}).first;
-                    Read(existing->second);
+                    // Keys come in ascending order, so a new entry goes at the end.
+                    Read(out.try_emplace(out.end(), key)->second);
                 } while (NextOr('}'));
             }
             Leave();
