@@ -18,11 +18,13 @@ namespace archipel {
 // tree cost most of a load).
 //
 // It takes a text only where it gives exactly what FieldReader gives from the same text. Anything
-// else - a syntax error, a value of another type or out of range, a key given twice, an escape in a key,
-// keys of a map out of ascending order (the order written), a whole number written as 3.0, a member
-// with its own JSON hook, nesting deeper than any record - makes it stop and answer false; the
-// caller then reads the text with FieldReader into a fresh object, so that its errors, messages and
-// repairs apply. The object it was given is then partly filled and must be thrown away.
+// else - a syntax error, a value of another type or out of range, a key given twice (in the text
+// or in a description), an escape or non-ASCII in a key, keys of a map out of ascending order (the
+// order written), a whole number written as 3.0, a member with its own JSON hook, nesting deeper
+// than any record - makes it stop and answer false; the caller then reads the text with
+// FieldReader into a fresh object, so that its errors, messages and repairs apply. The object it
+// was given is then partly filled and must be thrown away. A rule FieldReader gains for values
+// this reader takes (a repair of a finite number, say) must be given to it too.
 class FieldTextReader {
 public:
     template <class T>
