@@ -109,6 +109,20 @@ struct IsUniquePtr : std::false_type {};
 template <class T>
 struct IsUniquePtr<std::unique_ptr<T>> : std::true_type {};
 
+// A record held by pointer is made by its own `static std::unique_ptr<T> Create()` when it has
+// one (a framework record whose feature makes a richer kind), else as a plain T.
+template <class T, class = void>
+struct HasCreate : std::false_type {};
+template <class T>
+struct HasCreate<T, std::void_t<decltype(T::Create())>> : std::true_type {};
+template <class T>
+std::unique_ptr<T> MakeRecord() {
+    if constexpr (HasCreate<T>::value)
+        return T::Create();
+    else
+        return std::make_unique<T>();
+}
+
 // Hooks for members that need more than the plain rules (polymorphic lists, configuration
 // references, the adapters below): a type may define `void ReadJson(FieldReader&, const
 // nlohmann::json&)` and `OrderedJson WriteJson() const`.
@@ -282,7 +296,7 @@ public:
                 out.reset();
                 return;
             }
-            if (!out) out = std::make_unique<typename T::element_type>();
+            if (!out) out = MakeRecord<typename T::element_type>();
             Read(j, *out);
         } else if constexpr (IsOptional<T>::value) {
             if (j.is_null()) {

@@ -11,6 +11,10 @@ using engine::FieldReader;
 using engine::FieldWriter;
 using engine::HasCustomJson;
 using engine::HasFields;
+using engine::IsMap;
+using engine::IsOptional;
+using engine::IsUniquePtr;
+using engine::IsVector;
 using engine::OrderedJson;
 
 }  // namespace archipel

@@ -102,27 +102,11 @@ public:
     template <class V>
     void Fields(V& v) {
         v("items", items);
-        StackField stack{stackData};
-        v("stackData", stack);
+        // Made by StackRecord::Create, so a loaded save holds the same kind of record as a new one.
+        v("stackData", stackData);
     }
 
 private:
-    // Reads the storage record into one made by StackRecord::Create, so a loaded save holds the
-    // same kind of record as a new one; written as the plain record.
-    struct StackField {
-        std::unique_ptr<StackRecord>& record;
-
-        void ReadJson(FieldReader& reader, const nlohmann::json& doc) {
-            if (doc.is_null()) {
-                record.reset();
-                return;
-            }
-            if (!record) record = StackRecord::Create();
-            reader.Read(doc, *record);
-        }
-        OrderedJson WriteJson() const { return FieldWriter::Write(record); }
-    };
-
     // The expiry timer calls back through this, so a moved or destroyed inventory is never
     // reached through a stale pointer.
     std::shared_ptr<Inventory*> self_;

@@ -8,6 +8,8 @@
 
 #include "core/app/App.h"
 #include "core/app/Log.h"
+#include "core/common/FieldTextReader.h"
+#include "core/common/FieldTextWriter.h"
 #include "core/configs/GameConfig.h"
 #include "core/configs/MasterConfig.h"
 #include "core/save/Player.h"
@@ -98,7 +100,11 @@ OrderedJson SaveManager::Serialize(const Player& player) {
 }
 
 std::string SaveManager::SerializeText(const Player& player) {
-    return Serialize(player).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Saves of one run are alike in size: start from the last one's, so the text grows in place.
+    static thread_local size_t lastSize = 0;
+    std::string text = FieldTextWriter::WriteObject(player, kFileName, lastSize + lastSize / 8);
+    lastSize = text.size();
+    return text;
 }
 
 bool SaveManager::Parse(const std::string& text, Player& player, std::vector<std::string>* repairs) {
@@ -122,6 +128,17 @@ bool SaveManager::Parse(const std::string& text, Player& player, std::vector<std
     reader.ReadObject(doc, player);
     if (repairs) *repairs = reader.Repairs();
     return true;
+}
+
+std::unique_ptr<Player> SaveManager::ReadPlayer(const std::string& text, std::vector<std::string>* repairs) {
+    if (IsBlank(text)) return nullptr;
+    auto player = std::make_unique<Player>();
+    // The direct reader takes only texts whose every number stands in its field as it is, so a
+    // text that needs a repair always goes through Parse.
+    if (FieldTextReader::ReadObject(text, *player, FieldReader::Lists::Append)) return player;
+    player = std::make_unique<Player>();
+    if (!Parse(text, *player, repairs)) return nullptr;
+    return player;
 }
 
 void SaveManager::Load() {
@@ -151,9 +168,8 @@ void SaveManager::Load() {
     try {
         if (read.status == Status::TooLarge) throw std::runtime_error(read.error);
         if (text) {
-            auto player = std::make_unique<Player>();
             std::vector<std::string> repairs;
-            if (Parse(*text, *player, &repairs)) {
+            if (auto player = ReadPlayer(*text, &repairs)) {
                 LogRepairs(repairs);
                 App::Player = std::move(player);
                 App::Player->Initialize();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,13 +49,21 @@ public:
     static std::filesystem::path PATH();
 
     // Serialization and parsing, shared by the loader, the console and the benchmarks.
+    // The record as a JSON tree (the console's state); SerializeText is its indented text.
     static OrderedJson Serialize(const Player& player);
+    // The save text, written straight from the record; the same bytes as the tree's dump, except
+    // that a non-finite number is logged and written finite instead of null.
     static std::string SerializeText(const Player& player);
     // Fills `player` from a save text. Nothing (no error) when the text holds no player: empty or
     // "null". Throws FieldError or a JSON parse error on a broken text. Numbers that cannot stand
     // in their fields (null, NaN or infinity, out of range) are repaired one by one and listed in
     // `repairs` when given.
     static bool Parse(const std::string& text, Player& player, std::vector<std::string>* repairs = nullptr);
+    // A new player read from a save text: straight from the text when it is one the direct reader
+    // takes, else through Parse, whose result, errors and repairs it then is. Nullptr when the text
+    // holds no player; throws as Parse does.
+    static std::unique_ptr<Player> ReadPlayer(const std::string& text,
+                                              std::vector<std::string>* repairs = nullptr);
 
 private:
     void KeepAside(const std::filesystem::path& path, bool move);
