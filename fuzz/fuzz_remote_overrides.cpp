@@ -1,17 +1,21 @@
-// Feeds arbitrary remote-configuration answers to the shipped content: every override must be
-// applied whole or refused whole, and the registry must stay sound.
+// Feeds arbitrary remote-configuration files to the shipped content through the same local
+// service a start reads them with: every override must be applied whole or refused whole, and a
+// refused one must leave its configuration as it was.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "core/configs/ConfigManager.h"
 #include "core/configs/MasterConfig.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 
 using namespace archipel;
 
@@ -23,35 +27,39 @@ struct Fixture {
         return options;
     }()};
     MasterConfig registry;
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("archipel-fuzz-remote-" + std::to_string(::getpid()) + ".json");
     Fixture() {
         engine::EngineLog::SetSink(nullptr);
         if (auto error = registry.LoadFolder(engine.ContentFolder(), ConfigManager::Kinds())) {
-            fprintf(stderr, "content: %s\n", error->c_str());
-            abort();
+            std::fprintf(stderr, "content: %s\n", error->c_str());
+            std::abort();
         }
         MasterConfig::SetCurrent(&registry);
+    }
+    ~Fixture() {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
     }
 };
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Fixture fixture;
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const std::exception&) {
-        return 0;
+    {
+        std::ofstream out(fixture.file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    if (!doc.is_object()) return 0;
-    for (auto& [key, value] : doc.items()) {
+    engine::LocalRemoteConfig service(fixture.file);
+    service.FetchAsync(nullptr);
+    service.ActivateAsync(nullptr);
+    for (const std::string& key : service.ActiveKeys()) {
         auto id = MasterConfig::ParseRemoteKey(key);
         if (!id) continue;
         auto* config = fixture.registry.Find(*id);
         if (!config) continue;
         const std::string before = config->ToJson().dump();
-        const std::string override = value.is_string() ? value.get<std::string>() : value.dump();
-        if (!config->Overwrite(override, &fixture.registry)) {
+        if (!config->Overwrite(service.GetValue(key), &fixture.registry)) {
             if (config->ToJson().dump() != before) __builtin_trap();  // a refused text changed something
         }
     }

@@ -1,25 +1,38 @@
-// Feeds arbitrary bytes to the save loader: it must either reject the text or read a player that
-// writes back and reads again to the same record.
+// Feeds arbitrary bytes to the save loader as a start reads its file: it must either refuse the
+// text or read a player that writes back and reads again to the same text.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/save/Player.h"
 #include "core/save/SaveManager.h"
+#include "engine/Log.h"
 
 using namespace archipel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {
+        engine::EngineLog::SetSink(nullptr);
+        return true;
+    }();
+    (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Player player;
+    std::unique_ptr<Player> player;
     try {
-        if (!SaveManager::Parse(text, player)) return 0;
+        player = SaveManager::ReadPlayer(text);
     } catch (const std::exception&) {
-        return 0;  // refused: the game starts a new player
+        return 0;  // refused: the game keeps the file aside and starts a new player
     }
-    const std::string written = SaveManager::SerializeText(player);
-    Player again;
-    if (!SaveManager::Parse(written, again)) __builtin_trap();
-    if (SaveManager::SerializeText(again) != written) __builtin_trap();
+    if (!player) return 0;
+    const std::string written = SaveManager::SerializeText(*player);
+    std::unique_ptr<Player> again;
+    try {
+        again = SaveManager::ReadPlayer(written);
+    } catch (const std::exception&) {
+        __builtin_trap();  // the game refused its own save
+    }
+    if (!again || SaveManager::SerializeText(*again) != written) __builtin_trap();
+    engine::EngineLog::Clear();
     return 0;
 }

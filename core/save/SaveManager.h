@@ -36,7 +36,8 @@ public:
         v("customSave", customSave);
     }
 
-    // Reads the save file, or starts a new player.
+    // Reads the save file, or starts a new player. (The authored-fields reader keeps its name.)
+    using engine::Component::Load;
     void Load();
     // Writes the save file; returns whether it was written.
     bool Save();
