@@ -157,8 +157,16 @@ std::string WindowIDTitle(WindowID id) {
     static constexpr std::string_view kTrailing[] = {"panel",  "popup", "container", "widget",
                                                      "button", "btn",   "hud",       "collection"};
     auto among = [](const std::string& w, auto& list) {
+        auto same = [](std::string_view a, std::string_view b) {
+            if (a.size() != b.size()) return false;
+            for (size_t i = 0; i < a.size(); ++i)
+                if (std::tolower(static_cast<unsigned char>(a[i])) !=
+                    std::tolower(static_cast<unsigned char>(b[i])))
+                    return false;
+            return true;
+        };
         for (auto k : list)
-            if (SameIgnoringCase(w, k)) return true;
+            if (same(w, k)) return true;
         return false;
     };
     while (words.size() > 1 && among(words.front(), kLeading)) words.erase(words.begin());

@@ -38,7 +38,7 @@ const bool uIBuildingPopupRegistered = [] {
     return true;
 }();
 
-const std::string kLog = "[UIBuildingPopup] ";
+const std::string kPopupLog = "[UIBuildingPopup] ";
 }  // namespace
 
 UIBuildingPopup::UIBuildingPopup() {
@@ -225,7 +225,7 @@ void UIBuildingPopup::OnClickSell() {
                     manager->Close(*window, true);
             if (App::Player) App::Player->generators.Sell(id);
         });
-    if (!confirm) Log::Wrn(kLog + "No confirmation window: nothing is demolished");
+    if (!confirm) Log::Wrn(kPopupLog + "No confirmation window: nothing is demolished");
 }
 
 void UIBuildingPopup::OnClickMotivate() {
@@ -233,13 +233,13 @@ void UIBuildingPopup::OnClickMotivate() {
     if (!data || data->IsMotivationActive()) return;
     const auto& watch = UIOfflineIncomePopup::watchRewardedAd;
     if (!watch) {
-        Log::Wrn(kLog + "No rewarded advertisement is available");
+        Log::Wrn(kPopupLog + "No rewarded advertisement is available");
         return;
     }
     const uint64_t id = dataID_;
     // Paid out: the building is motivated even when the window has closed meanwhile.
     watch(
-        kAdPlacement, [] { Log::Wrn(kLog + "The advertisement was not shown"); },
+        kAdPlacement, [] { Log::Wrn(kPopupLog + "The advertisement was not shown"); },
         [id] {
             if (App::Player) App::Player->generators.Motivate(id, false);
         });

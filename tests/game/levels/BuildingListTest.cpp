@@ -13,7 +13,7 @@
 #include "game/levels/UIBuildingSelectionPopup.h"
 #include "tests/game/generators/ProductionFixture.h"
 
-namespace archipel::testing {
+namespace archipel::testing::building_list {
 namespace {
 
 constexpr uint64_t kCoins = 100001;
@@ -100,4 +100,4 @@ TEST_F(BuildingList, AnAffordableKindOfThePlotsBiomeIsBoughtFromItsCard) {
 }
 
 }  // namespace
-}  // namespace archipel::testing
+}  // namespace archipel::testing::building_list
