@@ -15,6 +15,9 @@ public:
     // 0 = in port.
     uint64_t expeditionID = 0;
 
+    bool IsActive() const { return amount > 0; }
+    bool IsOnExpedition() const { return expeditionID != 0; }
+
     template <class V>
     void Fields(V& v) {
         v("amount", amount);
