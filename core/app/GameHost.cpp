@@ -1,5 +1,6 @@
 #include "core/app/GameHost.h"
 
+#include "game/expeditions/ExpeditionComponents.h"
 #include "game/generators/BuildingWindowComponents.h"
 #include "game/generators/GeneratorComponents.h"
 #include "game/stack/StackComponents.h"
@@ -68,6 +69,7 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     factory.Register<LevelSlotComponent>();
     RegisterGeneratorComponents(factory);
     RegisterStackComponents(factory);
+    RegisterExpeditionComponents(factory);
     RegisterBuildingWindowComponents(factory);
     factory.Register<UIRewardPopup>();
     RegisterUIComponents(factory);
