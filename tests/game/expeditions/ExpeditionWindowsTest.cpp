@@ -94,7 +94,7 @@ TEST_F(ExpeditionWindows, AShipOutShowsItsTimeSkipsAndThenItsClaim) {
     ASSERT_NE(out, nullptr);
     ASSERT_EQ(out->buttons.size(), 2u);
     EXPECT_EQ(out->buttons[1].label, "Skip\n<size=50%>(1 min)</size>");
-    EXPECT_EQ(out->buttons[0].label, "Skip <sprite=2>1");
+    EXPECT_EQ(out->buttons[0].label, "Skip <sprite=2>2");
     Manager().balance.adSkipDuration = 300;
     EXPECT_EQ(UIExpeditionPanel::AdSkipText(), "Skip\n<size=50%>(5 min)</size>");
 
