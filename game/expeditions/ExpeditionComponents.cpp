@@ -1,6 +1,7 @@
 #include "game/expeditions/ExpeditionComponents.h"
 
 #include "engine/ComponentFactory.h"
+#include "game/expeditions/ExpeditionIndicator.h"
 #include "game/expeditions/UIExpeditionPanel.h"
 
 namespace archipel {
@@ -8,6 +9,7 @@ namespace archipel {
 void RegisterExpeditionComponents(engine::ComponentFactory& factory) {
     factory.Register<UIExpeditionPanel>();
     factory.Register<UIShipListPopup>();
+    factory.Register<ExpeditionIndicator>();
 }
 
 }  // namespace archipel

@@ -5,7 +5,9 @@
 #include "core/app/App.h"
 #include "core/configs/MasterConfig.h"
 #include "core/save/Player.h"
+#include "core/ui/Indicator.h"
 #include "core/ui/WindowManager.h"
+#include "game/expeditions/ExpeditionIndicator.h"
 #include "game/expeditions/ExpeditionsManager.h"
 #include "game/expeditions/ShipManager.h"
 #include "game/expeditions/UIExpeditionPanel.h"
@@ -125,6 +127,24 @@ TEST_F(ExpeditionWindows, TheResetIsOfferedOnceEverythingOfferedIsDoneAndTheTuto
     App::Player->inventory.SetAmount(100002, 20);
     ASSERT_TRUE(Panel().Press("Reset").Ok());
     EXPECT_FALSE(Manager().GetAvailable().empty());
+}
+
+TEST_F(ExpeditionWindows, TheMenuBadgeCountsWhatCanStartThenChecksWhatCanBeClaimed) {
+    // The menu is back once the panel has closed; its badge follows the events from then on.
+    Panel().OnClickClose();
+    game.Frames(30);
+    auto* driver = game.Engine().FindObjectOfType<ExpeditionIndicator>(true);
+    ASSERT_NE(driver, nullptr);
+    ASSERT_TRUE(driver->gameObject().ActiveInHierarchy());
+    auto* badge = driver->gameObject().GetComponent<Indicator>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->IsVisible());
+    EXPECT_EQ(badge->txtValue, std::to_string(Manager().GetAvailable().size()));
+    ASSERT_TRUE(Manager().StartExpedition(241001, kSloop));
+    EXPECT_FALSE(badge->IsVisible()) << "the only ship is out: nothing can start";
+    ASSERT_TRUE(Manager().Skip(241001, false));
+    game.Frames(40);
+    EXPECT_TRUE(badge->checkmark);
 }
 
 }  // namespace
