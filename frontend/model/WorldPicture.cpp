@@ -380,8 +380,9 @@ void WorldPicture::AddShips(engine::Engine& engine, const CameraView& camera) {
             mark.object = config->name;
             mark.x = centre.x;
             mark.y = centre.y;
-            mark.width = 1.6f * pixelsPerUnit_;
-            mark.height = 0.8f * pixelsPerUnit_;
+            // Readable however far the camera is zoomed out.
+            mark.width = std::max(44.f, 1.6f * pixelsPerUnit_);
+            mark.height = std::max(20.f, 0.8f * pixelsPerUnit_);
             mark.rounding = mark.height * 0.5f;
             mark.fill = ship.IsOnExpedition() && !back ? 0xC9A06AFFu : 0x8A5A2EFFu;
             mark.outline = 0x3B2514FFu;

@@ -71,7 +71,7 @@ public:
 
     // How far out to sea (world units, away from the island's centre) a ship on an expedition
     // sails at its turning point, halfway through its voyage.
-    static constexpr float kShipRange = 14.f;
+    static constexpr float kShipRange = 30.f;
     // A ship's distance from its pier at `progress` (0 ... 1) of its voyage: out, then back.
     static float ShipDistance(float progress);
 
