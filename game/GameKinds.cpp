@@ -1,10 +1,12 @@
 #include "game/GameKinds.h"
 
+#include "core/common/Poly.h"
 #include "core/configs/BalanceConfig.h"
 #include "core/configs/PlayerConfig.h"
 #include "game/arena/UnitConfig.h"
 #include "game/expeditions/ExpeditionConfig.h"
 #include "game/expeditions/ShipConfig.h"
+#include "game/expeditions/ShipReward.h"
 #include "game/generators/GeneratorConfig.h"
 #include "game/levels/LandConfig.h"
 #include "game/player/AchievementConfig.h"
@@ -32,6 +34,7 @@ void RegisterGameKinds(ConfigKinds& kinds) {
     kinds.Register<UnitConfig>();
     kinds.Register<ChestConfig>();
     kinds.Register<OfferConfig>();
+    PolyKinds<Reward>::Register<ShipReward>();
 }
 
 }  // namespace archipel

@@ -136,6 +136,14 @@ void App::ScheduleNotification() {
     const char* text = "Your villagers were working hard! Collect your offline income.";
     Notifications->Schedule(title, text, Epoch::TimestampFromDuration(Epoch::HoursToSeconds(23)));
     Notifications->Schedule(title, text, Epoch::TimestampFromDuration(Epoch::HoursToSeconds(47)));
+    if (!Player) return;
+    // The running expedition with the most time left; shorter voyages need no reminder.
+    const Expedition* longest = nullptr;
+    for (auto* expedition : Player->expeditions.GetExpeditionsInProgress())
+        if (!longest || expedition->SecondsLeft() > longest->SecondsLeft()) longest = expedition;
+    if (longest && longest->SecondsLeft() >= 3600)
+        Notifications->Schedule("Expedition Completed!", "You can now claim your rewards.",
+                                Epoch::TimestampFromDuration(longest->SecondsLeft()));
 }
 
 void App::UpdatePlayerResetTime() {

@@ -1,5 +1,6 @@
 #include "core/app/GameHost.h"
 
+#include "game/expeditions/ExpeditionComponents.h"
 #include "game/generators/BuildingWindowComponents.h"
 #include "game/generators/GeneratorComponents.h"
 #include "game/stack/StackComponents.h"
@@ -60,6 +61,7 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     RegisterLevelComponents(factory);
     RegisterGeneratorComponents(factory);
     RegisterStackComponents(factory);
+    RegisterExpeditionComponents(factory);
     RegisterBuildingWindowComponents(factory);
     RegisterRewardComponents(factory);
     RegisterFeedbackComponents(factory);

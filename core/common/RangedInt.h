@@ -11,6 +11,12 @@ struct RangedInt {
 
     bool IsInRange(int32_t value) const;
     bool operator==(const RangedInt&) const = default;
+
+    template <class V>
+    void Fields(V& v) {
+        v("min", min);
+        v("max", max);
+    }
 };
 
 }  // namespace archipel

@@ -48,7 +48,9 @@ void Player::Initialize() {
 
 int64_t Player::GlobalResetTimestamp() {
     const int64_t next = Epoch::GlobalResetTimestamp();
-    if (globalResetTime != 0 && globalResetTime >= next) return globalResetTime;
+    // 0 is "never reset" for a clock after 1970; before it, the next midnight may be 0 itself, and
+    // raising the reset again for it would never end (its listeners read this again).
+    if (globalResetTime >= next && (globalResetTime != 0 || next <= 0)) return globalResetTime;
     globalResetTime = next;
     Log::Msg("<color=green>New rest time: " + IntExtensions::Time(Epoch::Duration(globalResetTime), false) +
              "</color>");

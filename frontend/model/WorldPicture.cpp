@@ -9,6 +9,7 @@
 #include "core/app/App.h"
 #include "core/common/NumberUtils.h"
 #include "core/items/Inventory.h"
+#include "core/language/Lang.h"
 #include "core/save/Player.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
@@ -16,6 +17,8 @@
 #include "frontend/model/ItemGlyph.h"
 #include "frontend/model/RichText.h"
 #include "game/camera/CameraView.h"
+#include "game/expeditions/ExpeditionsManager.h"
+#include "game/expeditions/ShipManager.h"
 #include "game/generators/GeneratorComponent.h"
 #include "game/generators/GeneratorConfig.h"
 #include "game/generators/GeneratorSlot.h"
@@ -124,6 +127,7 @@ WorldPicture WorldPicture::Capture(engine::Engine& engine, const LabelLayout::Me
     picture.AddSlots(engine, *camera);
     picture.AddBuildings(engine, *camera);
     picture.AddStorage(engine, *camera);
+    picture.AddShips(engine, *camera);
     picture.AddBadges(engine, *camera);
     picture.AddWorkers(engine, *camera);
     picture.AddHoldRing(engine);
@@ -358,6 +362,63 @@ void WorldPicture::AddStorage(engine::Engine& engine, const CameraView& camera) 
         gauge.labelSize = 13.f;
         gauge.order = kBadgeOrder;
         Add(std::move(gauge));
+    }
+}
+
+float WorldPicture::ShipDistance(float progress) {
+    return kShipRange * std::sin(std::clamp(progress, 0.f, 1.f) * 3.14159265f);
+}
+
+void WorldPicture::AddShips(engine::Engine& engine, const CameraView& camera) {
+    if (!App::Player) return;
+    auto& player = *App::Player;
+    for (auto* port : engine.FindObjectsOfType<PortComponent>()) {
+        if (!port->enabled()) continue;
+        const engine::Vec3 pier = port->transform().Position();
+        // Ships leave away from the island's centre.
+        engine::Vec3 out{pier.x, 0.f, pier.z};
+        const float length = std::sqrt(out.x * out.x + out.z * out.z);
+        out = length > 0.f ? engine::Vec3{out.x / length, 0.f, out.z / length} : engine::Vec3{1.f, 0.f, 0.f};
+        const engine::Vec3 side{-out.z, 0.f, out.x};
+        int berth = 0;
+        for (auto& [id, ship] : player.ships.datas) {
+            const auto* config = ship.Config();
+            if (!config || (!ship.IsActive() && !ship.IsOnExpedition())) continue;
+            float distance = 0.f;
+            bool back = false;
+            if (ship.IsOnExpedition()) {
+                auto it = player.expeditions.datas.find(ship.expeditionID);
+                if (it != player.expeditions.datas.end()) {
+                    const Expedition& e = it->second;
+                    back = e.state != ExpeditionState::InProgress;
+                    const float progress = back || e.duration <= 0
+                                               ? 1.f
+                                               : 1.f - static_cast<float>(e.SecondsLeft()) / e.duration;
+                    distance = back ? 0.f : ShipDistance(progress);
+                }
+            }
+            // Each ship has its berth along the pier; out at sea it keeps to its own lane.
+            const float lane = (static_cast<float>(berth++) - 1.5f) * 1.6f;
+            const engine::Vec3 at{pier.x + out.x * (2.5f + distance) + side.x * lane, 0.f,
+                                  pier.z + out.z * (2.5f + distance) + side.z * lane};
+            const engine::Vec3 centre = camera.WorldToScreen(at);
+            WorldMark mark;
+            mark.kind = "ship";
+            mark.object = config->name;
+            mark.x = centre.x;
+            mark.y = centre.y;
+            // Readable however far the camera is zoomed out.
+            mark.width = std::max(44.f, 1.6f * pixelsPerUnit_);
+            mark.height = std::max(20.f, 0.8f * pixelsPerUnit_);
+            mark.rounding = mark.height * 0.5f;
+            mark.fill = ship.IsOnExpedition() && !back ? 0xC9A06AFFu : 0x8A5A2EFFu;
+            mark.outline = 0x3B2514FFu;
+            mark.outlineWidth = 2.f;
+            mark.label = Lang::GetText(config->title);
+            mark.labelSize = 12.f;
+            mark.order = kWorkerOrder;
+            Add(std::move(mark));
+        }
     }
 }
 

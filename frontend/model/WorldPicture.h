@@ -88,6 +88,12 @@ public:
     // The marks of one kind, for tests and the debug panel.
     std::vector<const WorldMark*> OfKind(const std::string& kind) const;
 
+    // How far out to sea (world units, away from the island's centre) a ship on an expedition
+    // sails at its turning point, halfway through its voyage.
+    static constexpr float kShipRange = 30.f;
+    // A ship's distance from its pier at `progress` (0 ... 1) of its voyage: out, then back.
+    static float ShipDistance(float progress);
+
     // The biome tints of plots and terrain: grass, winter, sand, volcano.
     static uint32_t BiomeColor(int32_t biome);
 
@@ -97,6 +103,7 @@ private:
     void AddSlots(engine::Engine& engine, const CameraView& camera);
     void AddBuildings(engine::Engine& engine, const CameraView& camera);
     void AddStorage(engine::Engine& engine, const CameraView& camera);
+    void AddShips(engine::Engine& engine, const CameraView& camera);
     void AddBadges(engine::Engine& engine, const CameraView& camera);
     void AddWorkers(engine::Engine& engine, const CameraView& camera);
     void AddHoldRing(engine::Engine& engine);

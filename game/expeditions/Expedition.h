@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/configs/BaseData.h"
+#include "core/timers/Epoch.h"
 #include "game/expeditions/ExpeditionConfig.h"
 
 namespace archipel {
@@ -22,6 +23,9 @@ public:
     ExpeditionState state = ExpeditionState::NotStarted;
     // The ship on this expedition; 0 once claimed.
     uint64_t shipID = 0;
+
+    // Seconds until timestampEnd, never below 0.
+    int32_t SecondsLeft() const { return Epoch::Duration(timestampEnd); }
 
     template <class V>
     void Fields(V& v) {

@@ -22,6 +22,8 @@ public:
         const auto* config = Config();
         return config ? config->name : std::string();
     }
+    bool IsActive() const { return amount > 0; }
+    bool IsOnExpedition() const { return expeditionID != 0; }
 
     template <class V>
     void Fields(V& v) {

@@ -97,6 +97,21 @@ void AnalConsts::GeneratorPurchased(const std::string& name, uint64_t mapID) {
     Analytics::Log(GENERATOR_PURCHASED, p);
 }
 
+void AnalConsts::ExpeditionCompleted(const std::string& name) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    p[PARAM_PLAYER_LEVEL] = PlayerLevel();
+    p[PARAM_NAME] = name;
+    Analytics::Log(EXPEDITION_COMPLETED, p);
+}
+
+void AnalConsts::ExpeditionSkipped(const std::string& name, const std::string& skipType) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    p[PARAM_NAME] = name;
+    p[PARAM_PLAYER_LEVEL] = PlayerLevel();
+    p[PARAM_PLACE] = skipType;
+    Analytics::Log(EXPEDITION_SKIPPED, p);
+}
+
 void AnalConsts::LogTimeInMinutes() {
     auto& engine = engine::Engine::Current();
     const double seconds = NumberUtils::RoundHalfEven(engine.Time().time);

@@ -12,6 +12,8 @@ public:
     static constexpr const char* LEVEL_SLOT_BOUGHT = "level_slot_bought";
     static constexpr const char* STACK_UPGRADED = "stack_upgraded";
     static constexpr const char* GENERATOR_PURCHASED = "generator_purchased";
+    static constexpr const char* EXPEDITION_COMPLETED = "expedition_completed";
+    static constexpr const char* EXPEDITION_SKIPPED = "expedition_skipped";
     static constexpr const char* PARAM_LEVEL = "level";
     static constexpr const char* PARAM_NAME = "name";
     static constexpr const char* PARAM_PLAYER_LEVEL = "player_level";
@@ -19,6 +21,7 @@ public:
     static constexpr const char* PARAM_MAP_NAME = "map_name";
     static constexpr const char* PARAM_LEVEL_SLOT_INDEX = "level_slot_index";
     static constexpr const char* PARAM_PLAYTIME_DAYS = "playtime_days";
+    static constexpr const char* PARAM_PLACE = "place";
 
     static void MapUnlocked(uint64_t mapID);
     // Slot `index` of island `mapID` (the one loaded now) was bought.
@@ -28,6 +31,10 @@ public:
     // A building of the kind titled `name` was bought on island `mapID`; nothing is sent for an
     // island the content does not know (none is loaded).
     static void GeneratorPurchased(const std::string& name, uint64_t mapID);
+    // An expedition's rewards were claimed; `name` is its title as authored.
+    static void ExpeditionCompleted(const std::string& name);
+    // An expedition was skipped; `skipType` is "hc" or "ad".
+    static void ExpeditionSkipped(const std::string& name, const std::string& skipType);
     // "Timer" with the minutes since the application started, rounded and clamped to 1..60.
     static void LogTimeInMinutes();
 

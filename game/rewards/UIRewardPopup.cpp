@@ -97,6 +97,37 @@ void UIRewardPopup::Show(const std::vector<const Reward*>& rewards) {
     }
 }
 
+std::vector<UIRewardPopup::Entry> UIRewardPopup::GrantNow(const std::vector<const Reward*>& rewards) {
+    std::vector<Entry> entries;
+    for (const auto* reward : rewards)
+        if (reward) entries.emplace_back(*reward);
+    // Last to first, as the popup grants; a failing reward stops the rest, the earlier ones stay.
+    try {
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            it->Get().Execute();
+            it->alreadyGranted = true;
+        }
+    } catch (const std::exception& e) {
+        Log::Err(std::string("[UIRewardPopup] ") + e.what());
+    }
+    for (auto& entry : entries) entry.alreadyGranted = true;
+    return entries;
+}
+
+void UIRewardPopup::ShowGranted(std::vector<Entry> entries) {
+    if (entries.empty()) return;
+    auto* manager = WindowManager::Instance();
+    auto* popup = manager ? manager->Get<UIRewardPopup>() : nullptr;
+    if (popup && !popup->IsOpen()) {
+        if (auto* opened = manager->Open<UIRewardPopup>()) {
+            rewardsList() = std::move(entries);
+            opened->FillIcons();
+            return;
+        }
+    }
+    Queue().push_back(std::move(entries));
+}
+
 size_t UIRewardPopup::QueuedBatches() {
     return Queue().size();
 }
@@ -194,7 +225,8 @@ void UIRewardPopup::Grant() {
     auto& list = rewardsList();
     // Last to first; a failing reward stops the rest of this opening, the earlier ones stay.
     try {
-        for (auto it = list.rbegin(); it != list.rend(); ++it) it->Get().Execute();
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (!it->alreadyGranted) it->Get().Execute();
     } catch (const std::exception& e) {
         Log::Err(std::string("[UIRewardPopup] ") + e.what());
     }

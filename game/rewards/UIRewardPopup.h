@@ -31,6 +31,8 @@ public:
     public:
         explicit Entry(const Reward& reward);
         Reward& Get() const { return fixed_ ? *fixed_ : *source_; }
+        // Granted by the operation that earned it: the popup only shows it.
+        bool alreadyGranted = false;
 
     private:
         Reward* source_;
@@ -51,6 +53,12 @@ public:
     // cannot open now; queued rewards are shown and granted in turn, none is lost.
     static void Show(const std::vector<const Reward*>& rewards);
     static size_t QueuedBatches();
+    // Grants these rewards at once, in the order the popup grants, and returns them as granted
+    // entries (random amounts drawn once) for ShowGranted.
+    static std::vector<Entry> GrantNow(const std::vector<const Reward*>& rewards);
+    // Shows rewards that were granted already; whether the popup opens, waits or cannot open
+    // changes nothing the player holds.
+    static void ShowGranted(std::vector<Entry> entries);
     bool Granted() const { return granted_; }
 
     template <class V>

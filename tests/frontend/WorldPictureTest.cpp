@@ -27,6 +27,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotComponent.h"
 #include "game/stack/StackComponent.h"
+#include "game/expeditions/ExpeditionsManager.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/ContentIds.h"
 
@@ -293,6 +294,30 @@ TEST(ItemGlyph, StandsForTheItemOfASprite) {
     EXPECT_EQ(unknown.letter, "?");
     EXPECT_EQ(ItemGlyph::ForItem(42).letter, "?");
     EXPECT_EQ(ItemGlyph::ForIcon("").itemID, 0u);
+}
+
+TEST(WorldPicture, TheStarterShipWaitsAtThePierSailsOutAndComesBack) {
+    TestGame game;
+    auto shipMark = [&] {
+        const WorldPicture picture = WorldPicture::Capture(game.Engine());
+        const auto ships = picture.OfKind("ship");
+        EXPECT_EQ(ships.size(), 1u) << "only the owned sloop";
+        return ships.empty() ? WorldMark{} : *ships[0];
+    };
+    const WorldMark atPier = shipMark();
+    EXPECT_EQ(atPier.object, "sloop");
+    EXPECT_EQ(atPier.label, "Sloop");
+    ASSERT_TRUE(App::Player->expeditions.StartExpedition(241001, 240001));  // 60 s
+    game.Engine().Advance(30);
+    const WorldMark halfway = shipMark();
+    const float far = std::hypot(halfway.x - atPier.x, halfway.y - atPier.y);
+    EXPECT_GT(far, 0.5f * WorldPicture::kShipRange * WorldPicture().PixelsPerUnit()) << "out at sea";
+    game.Engine().Advance(31);
+    const WorldMark back = shipMark();
+    EXPECT_NEAR(back.x, atPier.x, 1.f) << "back at its berth";
+    EXPECT_NEAR(back.y, atPier.y, 1.f);
+    EXPECT_FLOAT_EQ(WorldPicture::ShipDistance(0.f), 0.f);
+    EXPECT_FLOAT_EQ(WorldPicture::ShipDistance(0.5f), WorldPicture::kShipRange);
 }
 
 }  // namespace

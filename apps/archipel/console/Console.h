@@ -68,6 +68,8 @@ private:
     void RegisterCommands();
     // slots, build, sell, upgrade, taps and holds, buildings, workers, stack.
     void RegisterProductionCommands();
+    // expeditions, ships, dock, expedition start|skip|claim|reset.
+    void RegisterExpeditionCommands();
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();

@@ -253,15 +253,17 @@ TEST(Player, ANewGameDayIsTakenOnceByTheFirstReader) {
     TestGame game;
     int resets = 0;
     Events::OnGlobalReset.Subscribe([&] { ++resets; });
+    // The expeditions read the day at load already (their daily reset runs then).
     const int32_t first = App::Player->GlobalResetTimestamp();
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(resets, 0);
     EXPECT_EQ(App::Player->GlobalResetTimestamp(), first);
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(resets, 0);
     game.Engine().Clock().Advance(86400);
     const int32_t next = App::Player->GlobalResetTimestamp();
     EXPECT_EQ(next, first + 86400);
+    EXPECT_EQ(resets, 1);
     App::Player->GlobalResetTimestamp();
-    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(resets, 1);
 }
 
 TEST(Player, SettingPopulationTellsItsListeners) {

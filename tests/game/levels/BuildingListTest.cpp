@@ -101,4 +101,4 @@ TEST_F(BuildingList, AnAffordableKindOfThePlotsBiomeIsBoughtFromItsCard) {
 }
 
 }  // namespace
-}  // namespace archipel::testing
+}  // namespace archipel::testing::building_list

@@ -1,0 +1,15 @@
+#include "game/expeditions/ExpeditionComponents.h"
+
+#include "engine/ComponentFactory.h"
+#include "game/expeditions/ExpeditionIndicator.h"
+#include "game/expeditions/UIExpeditionPanel.h"
+
+namespace archipel {
+
+void RegisterExpeditionComponents(engine::ComponentFactory& factory) {
+    factory.Register<UIExpeditionPanel>();
+    factory.Register<UIShipListPopup>();
+    factory.Register<ExpeditionIndicator>();
+}
+
+}  // namespace archipel
