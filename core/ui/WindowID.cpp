@@ -158,7 +158,7 @@ std::string WindowIDTitle(WindowID id) {
                                                      "button", "btn",   "hud",       "collection"};
     auto among = [](const std::string& w, auto& list) {
         for (auto k : list)
-            if (SameIgnoringCase(w, k)) return true;
+            if (engine::EqualsIgnoreCase(w, k)) return true;
         return false;
     };
     while (words.size() > 1 && among(words.front(), kLeading)) words.erase(words.begin());

@@ -11,11 +11,20 @@
 
 namespace archipel {
 
-double UpgradableStat::Value() const {
+double UpgradableStat::BaseValue() const {
     const UpgradableStat& d = Config();
     const double raw = d.operationType == OperationType::Substract ? d.startingValue - upgradeAddedValue
                                                                    : d.startingValue + upgradeAddedValue;
     return NumberUtils::RoundHalfEven(raw, 2);
+}
+
+double UpgradableStat::Value() const {
+    const UpgradableStat& d = Config();
+    if (d.statModifiers.empty()) return BaseValue();
+    double v = d.operationType == OperationType::Substract ? d.startingValue - upgradeAddedValue
+                                                           : d.startingValue + upgradeAddedValue;
+    for (const StatMod& mod : d.statModifiers) v = mod.Apply(v);
+    return NumberUtils::RoundHalfEven(v, 2);
 }
 
 Price UpgradableStat::UpgradePrice() const {

@@ -12,6 +12,9 @@ public:
     static constexpr const char* LEVEL_SLOT_BOUGHT = "level_slot_bought";
     static constexpr const char* STACK_UPGRADED = "stack_upgraded";
     static constexpr const char* GENERATOR_PURCHASED = "generator_purchased";
+    static constexpr const char* BUILDING_UNLOCKED = "building_unlocked";
+    static constexpr const char* RESEARCH_COMPLETE = "research_completed";
+    static constexpr const char* PROGRESS = "progress";
     static constexpr const char* PARAM_LEVEL = "level";
     static constexpr const char* PARAM_NAME = "name";
     static constexpr const char* PARAM_PLAYER_LEVEL = "player_level";
@@ -26,6 +29,10 @@ public:
     static void StackUpgraded(int32_t level);
     // A building of the kind titled `name` was bought; nothing is sent while no island is current.
     static void GeneratorPurchased(const std::string& name);
+    // Research unlocked the building kind titled `name`; nothing is sent while no island is current.
+    static void BuildingUnlocked(const std::string& name);
+    // A research completed at `level`, then the count of completed building researches.
+    static void ResearchComplete(const std::string& name, int32_t level, int32_t completedBuildingResearches);
     // "Timer" with the minutes since the application started, rounded and clamped to 1..60.
     static void LogTimeInMinutes();
 

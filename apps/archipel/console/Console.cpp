@@ -209,6 +209,7 @@ void Console::QuitGame() {
 
 void Console::RegisterCommands() {
     RegisterProductionCommands();
+    RegisterResearchCommands();
     AddCommand("help", "help [COMMAND]", "lists the commands, or shows one", [this](const Args& args) {
         ExpectArgs(args, 0, 1, "help [COMMAND]");
         if (args.size() == 1) {

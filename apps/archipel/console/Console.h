@@ -61,6 +61,8 @@ private:
     void RegisterCommands();
     // slots, build, sell, upgrade, taps and holds, buildings, workers, stack.
     void RegisterProductionCommands();
+    // research and its add, fill and upgrade.
+    void RegisterResearchCommands();
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();

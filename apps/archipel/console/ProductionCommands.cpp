@@ -36,10 +36,6 @@ namespace {
 using Json = Console::Json;
 using Args = Console::Args;
 
-void ExpectArgs(const Args& args, size_t min, size_t max, std::string_view usage) {
-    CommandArgs::Expect(args, min, max, usage);
-}
-
 Player& RequirePlayer() {
     if (!App::Player) throw CommandError("there is no player");
     return *App::Player;
@@ -83,10 +79,18 @@ UpgradableStat& ResolveStat(Generator& generator, const std::string& text) {
 
 Json StatJson(const UpgradableStat& stat) {
     const Price price = stat.UpgradePrice();
-    return Json{{"level", stat.level},
-                {"value", stat.Value()},
-                {"upgradePrice", {{"currency", price.currency.id}, {"amount", price.amount}}},
-                {"maxed", stat.IsOnMaxLevel()}};
+    Json out{{"level", stat.level},
+             {"value", stat.Value()},
+             {"upgradePrice", {{"currency", price.currency.id}, {"amount", price.amount}}},
+             {"maxed", stat.IsOnMaxLevel()}};
+    // Research bonuses, where the kind has any: the value above includes them.
+    if (!stat.StatModifiers().empty()) {
+        Json modifiers = Json::array();
+        for (const StatMod& mod : stat.StatModifiers()) modifiers.push_back(mod.value);
+        out["baseValue"] = stat.BaseValue();
+        out["modifiers"] = modifiers;
+    }
+    return out;
 }
 
 Json BuildingJson(const Generator& generator, const GeneratorSlot* slot) {
@@ -167,7 +171,7 @@ void Console::RegisterProductionCommands() {
     AddCommand(
         "slots", "slots", "the building slots of the island: availability, purchase, building, price label",
         [](const Args& args) {
-            ExpectArgs(args, 0, 0, "slots");
+            CommandArgs::Expect(args, 0, 0, "slots");
             auto& player = RequirePlayer();
             std::vector<LevelSlotComponent*> slots = LevelManager::SlotComponents();
             std::sort(slots.begin(), slots.end(),
@@ -196,7 +200,7 @@ void Console::RegisterProductionCommands() {
 
     AddCommand("slot", "slot buy INDEX", "buys a building slot of the island (paying its price)",
                [](const Args& args) {
-                   ExpectArgs(args, 2, 2, "slot buy INDEX");
+                   CommandArgs::Expect(args, 2, 2, "slot buy INDEX");
                    if (args[0] != "buy") throw CommandError("usage: slot buy INDEX");
                    auto& player = RequirePlayer();
                    auto& slot = RequireSlot(args[1]);
@@ -212,7 +216,7 @@ void Console::RegisterProductionCommands() {
 
     AddCommand("build", "build INDEX GENERATOR",
                "buys a building of a kind (id, name or title) on a bought slot", [](const Args& args) {
-                   ExpectArgs(args, 2, 2, "build INDEX GENERATOR");
+                   CommandArgs::Expect(args, 2, 2, "build INDEX GENERATOR");
                    auto& player = RequirePlayer();
                    auto& slot = RequireSlot(args[0]);
                    const auto& config = ResolveGenerator(args[1]);
@@ -230,7 +234,7 @@ void Console::RegisterProductionCommands() {
                });
 
     AddCommand("sell", "sell INDEX", "demolishes the building on a slot (no refund)", [](const Args& args) {
-        ExpectArgs(args, 1, 1, "sell INDEX");
+        CommandArgs::Expect(args, 1, 1, "sell INDEX");
         auto& player = RequirePlayer();
         auto& generator = RequireBuilding(args[0]);
         const uint64_t id = generator.ID();
@@ -240,7 +244,7 @@ void Console::RegisterProductionCommands() {
 
     AddCommand(
         "upgrade", "upgrade INDEX STAT", "buys one level of a building's figure", [](const Args& args) {
-            ExpectArgs(args, 2, 2, "upgrade INDEX STAT");
+            CommandArgs::Expect(args, 2, 2, "upgrade INDEX STAT");
             auto& generator = RequireBuilding(args[0]);
             auto& stat = ResolveStat(generator, args[1]);
             if (stat.IsOnMaxLevel()) throw CommandError(args[1] + " is at its highest level");
@@ -257,7 +261,7 @@ void Console::RegisterProductionCommands() {
 
     AddCommand("motivate", "motivate INDEX",
                "pays the motivation price and doubles a building's pace for a while", [](const Args& args) {
-                   ExpectArgs(args, 1, 1, "motivate INDEX");
+                   CommandArgs::Expect(args, 1, 1, "motivate INDEX");
                    auto& player = RequirePlayer();
                    auto& generator = RequireBuilding(args[0]);
                    const auto motivated = player.generators.Motivate(generator.ID(), true);
@@ -271,7 +275,7 @@ void Console::RegisterProductionCommands() {
     AddCommand(
         "tap", "tap X Z | tap NAME", "taps the world at a ground point or on a named object",
         [this](const Args& args) {
-            ExpectArgs(args, 1, 2, "tap X Z | tap NAME");
+            CommandArgs::Expect(args, 1, 2, "tap X Z | tap NAME");
             auto& engine = host_->Engine();
             engine::Vec3 world;
             if (args.size() == 2) {
@@ -307,7 +311,7 @@ void Console::RegisterProductionCommands() {
 
     AddCommand("hold", "hold NAME SECONDS",
                "holds a finger on a named object for some seconds, then lifts it", [this](const Args& args) {
-                   ExpectArgs(args, 2, 2, "hold NAME SECONDS");
+                   CommandArgs::Expect(args, 2, 2, "hold NAME SECONDS");
                    auto& engine = host_->Engine();
                    auto* object = FindByName(engine, args[0]);
                    if (!object) throw CommandError("no active object named '" + args[0] + "'");
@@ -323,7 +327,7 @@ void Console::RegisterProductionCommands() {
     AddCommand("buildings", "buildings",
                "every building of the island with its figures, output, timer and badge",
                [](const Args& args) {
-                   ExpectArgs(args, 0, 0, "buildings");
+                   CommandArgs::Expect(args, 0, 0, "buildings");
                    auto& player = RequirePlayer();
                    Json list = Json::array();
                    const uint64_t island = player.levels.CurrentLevelId();
@@ -340,7 +344,7 @@ void Console::RegisterProductionCommands() {
     AddCommand(
         "workers", "workers", "every worker out: its building, where it is, what it carries",
         [this](const Args& args) {
-            ExpectArgs(args, 0, 0, "workers");
+            CommandArgs::Expect(args, 0, 0, "workers");
             Json list = Json::array();
             for (auto* worker : host_->Engine().FindObjectsOfType<WorkerController>()) {
                 const auto p = worker->Position();
@@ -358,7 +362,7 @@ void Console::RegisterProductionCommands() {
         });
 
     AddCommand("stack", "stack", "the storage: stored goods, count, capacity, level", [](const Args& args) {
-        ExpectArgs(args, 0, 0, "stack");
+        CommandArgs::Expect(args, 0, 0, "stack");
         auto& player = RequirePlayer();
         auto& inventory = player.inventory;
         if (!inventory.stackData) throw CommandError("there is no storage record");

@@ -23,12 +23,13 @@
 #include "game/generators/UINewBuildingInfoPopup.h"
 #include "game/generators/UIOfflineIncomePopup.h"
 #include "game/tutorial/TutorialData.h"
+#include "tests/support/ContentIds.h"
 #include "tests/game/generators/ProductionFixture.h"
 
 namespace archipel::testing {
 namespace {
 
-constexpr uint64_t kCoins = 100001;
+using content_ids::kCoins;
 constexpr uint64_t kGems = 100002;
 
 // The shipped game with a building placed and its window model in the scene, a rewarded

@@ -11,12 +11,13 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotComponent.h"
 #include "game/levels/UIBuildingSelectionPopup.h"
+#include "tests/support/ContentIds.h"
 #include "tests/game/generators/ProductionFixture.h"
 
 namespace archipel::testing {
 namespace {
 
-constexpr uint64_t kCoins = 100001;
+using content_ids::kCoins;
 
 // The building list opened from a bought, empty plot of the home island, as a tap opens it.
 class BuildingList : public ProductionFixture {
@@ -53,6 +54,8 @@ TEST_F(BuildingList, EachKindShowsItsPictureProductRateAndPriceAndTheUnusableOne
     for (auto* config : MasterConfig::Current()->GetAll<GeneratorConfig>())
         if (config->biome == Biome::Sand && !config->isBarrack) beach = config;
     ASSERT_NE(beach, nullptr) << "the shipped game has a beach building";
+    // Researched, so the list offers it and only the biome keeps it off this plot.
+    CompleteUnlockResearch(beach->id);
     producer->buyPrices = {Price(ConfigRef<ItemConfig>(kCoins), 500)};
     player.inventory.SetAmount(kCoins, 120);
     popup->Refresh();
