@@ -2,6 +2,7 @@
 
 #include "game/generators/BuildingWindowComponents.h"
 #include "game/generators/GeneratorComponents.h"
+#include "game/researches/ResearchComponents.h"
 #include "game/stack/StackComponents.h"
 
 #include <chrono>
@@ -69,6 +70,7 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     RegisterGeneratorComponents(factory);
     RegisterStackComponents(factory);
     RegisterBuildingWindowComponents(factory);
+    RegisterResearchComponents(factory);
     factory.Register<UIRewardPopup>();
     RegisterUIComponents(factory);
     RegisterLanguageComponents(factory);

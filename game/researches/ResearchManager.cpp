@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -179,6 +180,17 @@ bool ResearchManager::IsCompleted(uint64_t templateID) const {
 bool ResearchManager::ArePrerequisitesCompleted(const ResearchConfig& config) const {
     return std::all_of(config.requiredResearches.begin(), config.requiredResearches.end(),
                        [this](const ConfigRef<ResearchConfig>& ref) { return IsCompleted(ref.id); });
+}
+
+int32_t ResearchManager::Tier(const ResearchConfig& config) const {
+    std::function<int32_t(const ResearchConfig&, int32_t)> tier = [&tier](const ResearchConfig& c, int32_t depth) {
+        int32_t t = 1;
+        if (depth > 64) return t;
+        for (const auto& ref : c.requiredResearches)
+            if (const auto* other = ref.Get()) t = std::max(t, 1 + tier(*other, depth + 1));
+        return t;
+    };
+    return tier(config, 0);
 }
 
 std::vector<Research*> ResearchManager::GetAvailableUpgrades() {

@@ -55,6 +55,9 @@ public:
     bool IsCompleted(uint64_t templateID) const;
     // Every required research of the configuration is completed.
     bool ArePrerequisitesCompleted(const ResearchConfig& config) const;
+    // 1 for a research that needs none, else one more than its deepest prerequisite (a circle in
+    // authored prerequisites stops counting instead of recursing forever).
+    int32_t Tier(const ResearchConfig& config) const;
 
     // Incomplete upgrade researches whose building kind stands on the island now loaded (from the
     // player's records), in record order.

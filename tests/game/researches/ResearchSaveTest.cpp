@@ -12,6 +12,7 @@
 #include "core/save/SaveManager.h"
 #include "engine/Log.h"
 #include "game/generators/GeneratorConfig.h"
+#include "tests/support/ContentIds.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel {
@@ -20,10 +21,10 @@ namespace {
 using testing::TempFolder;
 using testing::TestGame;
 
-constexpr uint64_t kUnlockFishingHut = 610111;
-constexpr uint64_t kUnlockLumberyard = 610101;
-constexpr uint64_t kFishingHut = 400004;
-constexpr uint64_t kLumberyard = 400001;
+using content_ids::kFishingHut;
+using content_ids::kLumberyard;
+using content_ids::kUnlockFishingHut;
+using content_ids::kUnlockLumberyard;
 
 nlohmann::ordered_json ReadSaveFile(const std::filesystem::path& folder) {
     std::ifstream in(folder / "sv2.data");
