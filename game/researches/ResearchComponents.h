@@ -6,7 +6,7 @@ class ComponentFactory;
 
 namespace archipel {
 
-// The research windows: the tree panel and the popup of one research.
+// The research windows: the tree panel, the popup of one research and the upgrade list.
 void RegisterResearchComponents(engine::ComponentFactory& factory);
 
 }  // namespace archipel

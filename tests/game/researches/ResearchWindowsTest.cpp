@@ -7,6 +7,7 @@
 #include "core/ui/UINotEnoughPopup.h"
 #include "core/ui/WindowManager.h"
 #include "game/generators/UINewBuildingInfoPopup.h"
+#include "game/researches/UIResearchPanel.h"
 #include "game/researches/UIResearchTreePanel.h"
 #include "game/researches/UIResearchTreePopup.h"
 #include "tests/support/ContentIds.h"
@@ -91,6 +92,68 @@ TEST_F(ResearchWindows, ThePopupAddsPointsAndAnnouncesTheBuildingItUnlocks) {
     EXPECT_TRUE(popup->Display().buttons.empty()) << "no buttons once researched";
     game.Frames(30);
     EXPECT_TRUE(windows.IsOpened(WindowID::NewBuildingInfoPopup));
+}
+
+}  // namespace
+}  // namespace archipel
+
+namespace archipel {
+namespace {
+
+// The upgrade list of the home island with three buildings standing.
+class ResearchUpgradeList : public ::testing::Test {
+protected:
+    testing::TestGame game;
+    WindowManager& windows = *WindowManager::Instance();
+
+    void Build(int32_t slot, uint64_t kind) {
+        auto& player = *App::Player;
+        if (!player.levels.IsSlotBought(slot)) {
+            ASSERT_TRUE(player.levels.BuyLevelSlot(slot, false));
+        }
+        ASSERT_TRUE(player.generators.Buy(kind, slot, false));
+    }
+    std::vector<std::string> Rows(const UIWindow& panel) {
+        std::vector<std::string> keys;
+        const WindowDisplay shown = panel.Display();
+        for (const auto* row : shown.AllRows()) keys.push_back(row->key);
+        return keys;
+    }
+};
+
+TEST_F(ResearchUpgradeList, AffordableFirstCheaperFirstAndTheOrderHoldsWhileOpen) {
+    game.Frames(30);
+    Build(1, 400001);  // lumberyard
+    Build(2, 400003);  // berry farm
+    Build(0, 400002);  // quarry
+    auto& player = *App::Player;
+    // The quarry's research is further along, so its next point costs more.
+    player.researches.datas.at(610203).expPoints = 4;
+    player.inventory.SetAmount(content_ids::kResearchPoints, 10);
+    player.inventory.AddItem(110001, 2);   // wood for the lumberyard's point
+    player.inventory.AddItem(110002, 2);   // stone for the quarry's
+    ASSERT_TRUE(windows.Open(WindowID::ResearchPanel));
+    game.Frames(30);
+    auto* panel = windows.Get<UIResearchPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Rows(*panel), (std::vector<std::string>{"upgrade_lumberyard", "upgrade_quarry", "upgrade_berry_farm"}))
+        << "no berries held: the berry farm's point waits last";
+    const WindowDisplay shown = panel->Display();
+    const DisplayButton* buy = shown.FindButton("Buy", "upgrade_berry_farm");
+    ASSERT_NE(buy, nullptr);
+    EXPECT_FALSE(buy->enabled);
+    EXPECT_EQ(shown.AllRows()[0]->value, "Base Income <color=#B7F52F>+100%</color>");
+
+    ASSERT_EQ(panel->Press("Buy", {"upgrade_lumberyard"}).status, PressStatus::Pressed);
+    EXPECT_EQ(player.researches.datas.at(610201).expPoints, 1);
+    EXPECT_EQ(Rows(*panel), (std::vector<std::string>{"upgrade_lumberyard", "upgrade_quarry", "upgrade_berry_farm"}))
+        << "the lumberyard can no longer be bought (no wood), yet keeps its place";
+
+    windows.Close(*panel, true);
+    game.Frames(30);
+    ASSERT_TRUE(windows.Open(WindowID::ResearchPanel));
+    game.Frames(30);
+    EXPECT_EQ(Rows(*panel).front(), "upgrade_quarry") << "reopened, the order is computed again";
 }
 
 }  // namespace
