@@ -151,8 +151,9 @@ WindowDisplay UIResearchTreePopup::Display() const {
     if (data.IsCompleted()) return display;
     const Price point = data.BuyPrice();
     DisplayButton one = DisplayButtonOf("AddOne");
+    // The label names the one point it spends; a point costing more than one says so as its price.
     one.label = fmt::format("Use {0} 1", SpriteOf(point.currency.id));
-    one.price = point.ToItemAmount().ToPrice();
+    if (point.amount != 1.0) one.price = point.ToItemAmount().ToPrice();
     display.buttons.push_back(std::move(one));
     DisplayButton few = DisplayButtonOf("AddFew", DisplayButtonStyle::Secondary);
     few.label = fmt::format("Use {0} {1}", SpriteOf(point.currency.id),
