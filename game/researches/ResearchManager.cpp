@@ -183,7 +183,8 @@ bool ResearchManager::ArePrerequisitesCompleted(const ResearchConfig& config) co
 }
 
 int32_t ResearchManager::Tier(const ResearchConfig& config) const {
-    std::function<int32_t(const ResearchConfig&, int32_t)> tier = [&tier](const ResearchConfig& c, int32_t depth) {
+    std::function<int32_t(const ResearchConfig&, int32_t)> tier = [&tier](const ResearchConfig& c,
+                                                                          int32_t depth) {
         int32_t t = 1;
         if (depth > 64) return t;
         for (const auto& ref : c.requiredResearches)
@@ -203,10 +204,11 @@ std::vector<Research*> ResearchManager::GetAvailableUpgrades() {
         if (!upgrade || data.IsCompleted()) continue;
         // The player's own records say which kinds stand on this island, not the scene.
         const auto& buildings = App::Player->generators.datas;
-        const bool built = mapID != 0 && std::any_of(buildings.begin(), buildings.end(), [&](const auto& entry) {
-                               return entry.second.templateID == upgrade->generatorConfig.id &&
-                                      entry.second.mapID == mapID && entry.second.isBought;
-                           });
+        const bool built =
+            mapID != 0 && std::any_of(buildings.begin(), buildings.end(), [&](const auto& entry) {
+                return entry.second.templateID == upgrade->generatorConfig.id &&
+                       entry.second.mapID == mapID && entry.second.isBought;
+            });
         if (built) out.push_back(&data);
     }
     return out;
@@ -238,7 +240,8 @@ void ResearchManager::ApplyBuildingModifiers() {
     }
     for (auto& [stat, data] : targets) {
         const auto* upgrade = static_cast<const UpgradeBuildingResearchConfig*>(data->Config());
-        for (int32_t i = 0; i < data->level; ++i) stat->statModifiers.push_back(StatMod{upgrade->SignedModValue()});
+        for (int32_t i = 0; i < data->level; ++i)
+            stat->statModifiers.push_back(StatMod{upgrade->SignedModValue()});
     }
 }
 

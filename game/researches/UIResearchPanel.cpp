@@ -72,14 +72,16 @@ std::vector<Research*> UIResearchPanel::Items() const {
         auto it = std::find(order_.begin(), order_.end(), r->ID());
         return it == order_.end() ? order_.size() : static_cast<size_t>(it - order_.begin());
     };
-    std::stable_sort(items.begin(), items.end(), [&rank](const Research* a, const Research* b) { return rank(a) < rank(b); });
+    std::stable_sort(items.begin(), items.end(),
+                     [&rank](const Research* a, const Research* b) { return rank(a) < rank(b); });
     return items;
 }
 
 void UIResearchPanel::Buy(const std::string& research) {
     ResearchManager* manager = PanelResearches();
     if (!manager) throw std::runtime_error("there is no player");
-    const auto& config = ConfigResolver().Resolve<UpgradeBuildingResearchConfig>(research, "upgrade research");
+    const auto& config =
+        ConfigResolver().Resolve<UpgradeBuildingResearchConfig>(research, "upgrade research");
     const auto bought = manager->TryAddExp(config.id, 1, true);
     if (!bought) throw std::runtime_error(bought.Reason());
 }
@@ -103,23 +105,25 @@ WindowDisplay UIResearchPanel::Display() const {
                                 NumberUtils::ToPrice(config->mod.value * 100.0));
         if (const UpgradableStat* stat = config->TargetStat()) {
             const double current = stat->Value();
-            row.detail = fmt::format("{} {} {} \u2192 {}  \u00b7  {} {}", Lang::GetText("Level"), data->level + 1,
-                                     NumberUtils::ToPrice(current), NumberUtils::ToPrice(current + 1),
-                                     Lang::GetText("Materials"), [&] {
-                                         std::string out;
-                                         for (const auto& item : config->GetRequiredMaterials(data->level).requiredItems)
-                                             if (item.Amount() > 0)
-                                                 out += fmt::format("{}{} ", IconTextOf(item.item.id),
-                                                                    NumberUtils::ToPrice(item.Amount()));
-                                         return out;
-                                     }());
+            row.detail = fmt::format(
+                "{} {} {} \u2192 {}  \u00b7  {} {}", Lang::GetText("Level"), data->level + 1,
+                NumberUtils::ToPrice(current), NumberUtils::ToPrice(current + 1), Lang::GetText("Materials"),
+                [&] {
+                    std::string out;
+                    for (const auto& item : config->GetRequiredMaterials(data->level).requiredItems)
+                        if (item.Amount() > 0)
+                            out += fmt::format("{}{} ", IconTextOf(item.item.id),
+                                               NumberUtils::ToPrice(item.Amount()));
+                    return out;
+                }());
         }
         DisplayButton buy = DisplayButtonOf("Buy");
         buy.args = {config->name};
         const Price price = data->BuyPrice();
         buy.label = Lang::GetText("Buy");
         buy.price = IconTextOf(price.currency.id) + " " + NumberUtils::Format(price.amount);
-        if (!data->CanBeBought()) buy.DisabledBecause(Lang::GetText("Not enough research points or materials"));
+        if (!data->CanBeBought())
+            buy.DisabledBecause(Lang::GetText("Not enough research points or materials"));
         row.buttons.push_back(std::move(buy));
         section.rows.push_back(std::move(row));
     }

@@ -40,9 +40,12 @@ UIResearchTreePopup::UIResearchTreePopup() {
     auto require = [](bool done, const char* what) {
         if (!done) throw std::runtime_error(what);
     };
-    AddButton("AddOne", [this, require](const auto&) { require(OnClickAddOne(), "no point was added"); }, "Use 1");
-    AddButton("AddFew", [this, require](const auto&) { require(OnClickAddFew(), "no point was added"); }, "Use");
-    AddButton("Fill", [this, require](const auto&) { require(OnClickFill(), "the level was not filled"); }, "Fill");
+    AddButton(
+        "AddOne", [this, require](const auto&) { require(OnClickAddOne(), "no point was added"); }, "Use 1");
+    AddButton(
+        "AddFew", [this, require](const auto&) { require(OnClickAddFew(), "no point was added"); }, "Use");
+    AddButton(
+        "Fill", [this, require](const auto&) { require(OnClickFill(), "the level was not filled"); }, "Fill");
     auto completedOr = [this](std::function<std::string(ResearchManager&, Research&)> more) {
         return [this, more]() -> std::string {
             ResearchManager* manager = PopupResearches();
@@ -105,7 +108,8 @@ bool UIResearchTreePopup::OnClickFill() {
 void UIResearchTreePopup::AfterPoints(bool wasCompleted) {
     ResearchManager* manager = PopupResearches();
     if (!manager || wasCompleted || !manager->IsCompleted(researchID)) return;
-    const auto* unlock = dynamic_cast<const UnlockBuildingResearchConfig*>(manager->datas.at(researchID).Config());
+    const auto* unlock =
+        dynamic_cast<const UnlockBuildingResearchConfig*>(manager->datas.at(researchID).Config());
     if (!unlock) return;
     auto* windows = WindowManager::Instance();
     auto* popup = windows ? windows->Get<UINewBuildingInfoPopup>() : nullptr;
@@ -132,9 +136,9 @@ WindowDisplay UIResearchTreePopup::Display() const {
     progress.label = Lang::GetText("Progress");
     progress.progress = data.Progress();
     progress.progressText = fmt::format("{0}/{1}", data.expPoints, data.CurrentExpThreshold());
-    progress.value = data.IsCompleted() ? Lang::GetText("Researched")
-                                        : fmt::format("{} {}/{}", Lang::GetText("Level"), data.level + 1,
-                                                      config.MaxLevel());
+    progress.value = data.IsCompleted()
+                         ? Lang::GetText("Researched")
+                         : fmt::format("{} {}/{}", Lang::GetText("Level"), data.level + 1, config.MaxLevel());
     display.Section().rows.push_back(std::move(progress));
 
     if (const auto* unlock = dynamic_cast<const UnlockBuildingResearchConfig*>(&config)) {
@@ -161,7 +165,8 @@ WindowDisplay UIResearchTreePopup::Display() const {
     display.buttons.push_back(std::move(few));
     const Price fill = manager->GetFillPriceInHC(researchID);
     DisplayButton fillButton = DisplayButtonOf("Fill", DisplayButtonStyle::Secondary);
-    fillButton.label = fmt::format("Fill {0} {1}", SpriteOf(fill.currency.id), NumberUtils::ToPrice(fill.amount));
+    fillButton.label =
+        fmt::format("Fill {0} {1}", SpriteOf(fill.currency.id), NumberUtils::ToPrice(fill.amount));
     display.buttons.push_back(std::move(fillButton));
     return display;
 }

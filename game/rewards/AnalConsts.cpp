@@ -85,7 +85,8 @@ void AnalConsts::BuildingUnlocked(const std::string& name) {
     Analytics::Log(BUILDING_UNLOCKED, p);
 }
 
-void AnalConsts::ResearchComplete(const std::string& name, int32_t level, int32_t completedBuildingResearches) {
+void AnalConsts::ResearchComplete(const std::string& name, int32_t level,
+                                  int32_t completedBuildingResearches) {
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
     p[PARAM_NAME] = name;
     p[PARAM_PLAYER_LEVEL] = PlayerLevel();

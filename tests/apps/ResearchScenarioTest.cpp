@@ -56,7 +56,8 @@ TEST_F(ResearchScenario, ALockedKindIsResearchedBuiltAndUpgraded) {
 
     const Json refused = Answer("build 1 fishing_hut");
     EXPECT_EQ(refused["ok"], false);
-    EXPECT_EQ(refused["error"], "cannot build fishing_hut on slot 1: Fishing Hut is locked until its research is completed");
+    EXPECT_EQ(refused["error"],
+              "cannot build fishing_hut on slot 1: Fishing Hut is locked until its research is completed");
 
     Json tree = Research("unlock_fishing_hut");
     EXPECT_EQ(tree["state"], "open");

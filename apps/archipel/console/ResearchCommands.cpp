@@ -93,7 +93,8 @@ Json ResearchJson(ResearchManager& manager, Research& data) {
 
 void Console::RegisterResearchCommands() {
     AddCommand(
-        "research", "research | research add RESEARCH POINTS | research fill RESEARCH | research upgrade RESEARCH",
+        "research",
+        "research | research add RESEARCH POINTS | research fill RESEARCH | research upgrade RESEARCH",
         "the research tree (level, points, thresholds, state, prerequisites); add pays points one at a time, "
         "fill completes the current level for hard currency, upgrade buys one point of an upgrade research",
         [](const Args& args) {
@@ -108,8 +109,8 @@ void Console::RegisterResearchCommands() {
             const std::string& verb = args[0];
             auto refuseLocked = [&manager](Research& data) {
                 if (!manager.ArePrerequisitesCompleted(*data.Config()))
-                    throw CommandError(fmt::format("{} is locked until the researches it requires are completed",
-                                                   data.Config()->name));
+                    throw CommandError(fmt::format(
+                        "{} is locked until the researches it requires are completed", data.Config()->name));
             };
             if (verb == "add") {
                 CommandArgs::Expect(args, 3, 3, "research add RESEARCH POINTS");
@@ -126,7 +127,8 @@ void Console::RegisterResearchCommands() {
                         break;
                     }
                 }
-                if (added == 0) throw CommandError(fmt::format("no point added to {}: {}", data.Config()->name, stopped));
+                if (added == 0)
+                    throw CommandError(fmt::format("no point added to {}: {}", data.Config()->name, stopped));
                 Json out = ResearchJson(manager, data);
                 out["added"] = added;
                 if (!stopped.empty()) out["stopped"] = stopped;
@@ -139,7 +141,8 @@ void Console::RegisterResearchCommands() {
                 const Price price = manager.GetFillPriceInHC(data.ID());
                 const auto filled = manager.TryUpgradeForHC(data.ID());
                 if (!filled)
-                    throw CommandError(fmt::format("{} not filled: {}", data.Config()->name, filled.Reason()));
+                    throw CommandError(
+                        fmt::format("{} not filled: {}", data.Config()->name, filled.Reason()));
                 Json out = ResearchJson(manager, data);
                 out["paid"] = PriceJson(price);
                 return out;
@@ -152,13 +155,15 @@ void Console::RegisterResearchCommands() {
                 const Price price = data.BuyPrice();
                 const auto bought = manager.TryAddExp(data.ID(), 1, true);
                 if (!bought)
-                    throw CommandError(fmt::format("{} not upgraded: {}", data.Config()->name, bought.Reason()));
+                    throw CommandError(
+                        fmt::format("{} not upgraded: {}", data.Config()->name, bought.Reason()));
                 Json out = ResearchJson(manager, data);
                 out["paid"] = PriceJson(price);
                 return out;
             }
-            throw CommandError("usage: research | research add RESEARCH POINTS | research fill RESEARCH | "
-                               "research upgrade RESEARCH");
+            throw CommandError(
+                "usage: research | research add RESEARCH POINTS | research fill RESEARCH | "
+                "research upgrade RESEARCH");
         });
 }
 

@@ -23,8 +23,8 @@
 #include "game/generators/UINewBuildingInfoPopup.h"
 #include "game/generators/UIOfflineIncomePopup.h"
 #include "game/tutorial/TutorialData.h"
-#include "tests/support/ContentIds.h"
 #include "tests/game/generators/ProductionFixture.h"
+#include "tests/support/ContentIds.h"
 
 namespace archipel::testing {
 namespace {

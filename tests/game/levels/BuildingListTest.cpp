@@ -11,8 +11,8 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotComponent.h"
 #include "game/levels/UIBuildingSelectionPopup.h"
-#include "tests/support/ContentIds.h"
 #include "tests/game/generators/ProductionFixture.h"
+#include "tests/support/ContentIds.h"
 
 namespace archipel::testing {
 namespace {

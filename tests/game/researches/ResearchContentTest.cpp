@@ -19,7 +19,8 @@ TEST(ResearchTree, EveryKindHasOneUnlockAndTheTreeHasThreeTiers) {
     testing::TestGame game;
     ResearchManager& researches = App::Player->researches;
     std::map<uint64_t, int> unlocks;
-    for (auto* unlock : researches.GetAllConfigs<UnlockBuildingResearchConfig>()) ++unlocks[unlock->buildingConfig.id];
+    for (auto* unlock : researches.GetAllConfigs<UnlockBuildingResearchConfig>())
+        ++unlocks[unlock->buildingConfig.id];
     int locked = 0;
     for (auto* kind : MasterConfig::Current()->GetAll<GeneratorConfig>()) {
         EXPECT_EQ(unlocks[kind->id], 1) << kind->name;

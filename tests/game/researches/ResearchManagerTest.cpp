@@ -302,7 +302,8 @@ TEST_P(ResearchContent, BadResearchesAreRefusedWhereTheyAreWritten) {
     ConfigKinds kinds;
     RegisterGameKinds(kinds);
     MasterConfig registry;
-    const auto doc = nlohmann::json::parse(std::string(R"({"configs":[{"id":7,"name":"r",)") + c.fields + "}]}");
+    const auto doc =
+        nlohmann::json::parse(std::string(R"({"configs":[{"id":7,"name":"r",)") + c.fields + "}]}");
     const auto error = registry.LoadDocument(doc, "research.json", kinds);
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find(c.expected), std::string::npos) << *error;

@@ -49,7 +49,9 @@ TEST(ResearchSave, RecordsSitUnderResearchesAndComeBack) {
     // The player's members keep their order: levels, then researches, then expeditions.
     std::vector<std::string> keys;
     for (auto& [key, value] : save.items()) keys.push_back(key);
-    const auto at = [&keys](const std::string& k) { return std::find(keys.begin(), keys.end(), k) - keys.begin(); };
+    const auto at = [&keys](const std::string& k) {
+        return std::find(keys.begin(), keys.end(), k) - keys.begin();
+    };
     EXPECT_LT(at("levels"), at("researches"));
     EXPECT_LT(at("researches"), at("expeditions"));
     const auto& record = save["researches"]["datas"][std::to_string(kUnlockFishingHut)];

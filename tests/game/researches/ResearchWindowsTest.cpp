@@ -130,13 +130,14 @@ TEST_F(ResearchUpgradeList, AffordableFirstCheaperFirstAndTheOrderHoldsWhileOpen
     // The quarry's research is further along, so its next point costs more.
     player.researches.datas.at(610203).expPoints = 4;
     player.inventory.SetAmount(content_ids::kResearchPoints, 10);
-    player.inventory.AddItem(110001, 2);   // wood for the lumberyard's point
-    player.inventory.AddItem(110002, 2);   // stone for the quarry's
+    player.inventory.AddItem(110001, 2);  // wood for the lumberyard's point
+    player.inventory.AddItem(110002, 2);  // stone for the quarry's
     ASSERT_TRUE(windows.Open(WindowID::ResearchPanel));
     game.Frames(30);
     auto* panel = windows.Get<UIResearchPanel>();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(Rows(*panel), (std::vector<std::string>{"upgrade_lumberyard", "upgrade_quarry", "upgrade_berry_farm"}))
+    EXPECT_EQ(Rows(*panel),
+              (std::vector<std::string>{"upgrade_lumberyard", "upgrade_quarry", "upgrade_berry_farm"}))
         << "no berries held: the berry farm's point waits last";
     const WindowDisplay shown = panel->Display();
     const DisplayButton* buy = shown.FindButton("Buy", "upgrade_berry_farm");
@@ -146,7 +147,8 @@ TEST_F(ResearchUpgradeList, AffordableFirstCheaperFirstAndTheOrderHoldsWhileOpen
 
     ASSERT_EQ(panel->Press("Buy", {"upgrade_lumberyard"}).status, PressStatus::Pressed);
     EXPECT_EQ(player.researches.datas.at(610201).expPoints, 1);
-    EXPECT_EQ(Rows(*panel), (std::vector<std::string>{"upgrade_lumberyard", "upgrade_quarry", "upgrade_berry_farm"}))
+    EXPECT_EQ(Rows(*panel),
+              (std::vector<std::string>{"upgrade_lumberyard", "upgrade_quarry", "upgrade_berry_farm"}))
         << "the lumberyard can no longer be bought (no wood), yet keeps its place";
 
     windows.Close(*panel, true);
