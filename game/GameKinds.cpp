@@ -13,6 +13,9 @@
 #include "game/player/AvatarConfig.h"
 #include "game/quests/QuestlineTemplate.h"
 #include "game/researches/ResearchConfig.h"
+#include "game/researches/ResearchMainConfig.h"
+#include "game/researches/UnlockBuildingResearchConfig.h"
+#include "game/researches/UpgradeBuildingResearchConfig.h"
 #include "game/rewards/ChestConfig.h"
 #include "game/rewards/OfferConfig.h"
 #include "game/tutorial/TutorialConfig.h"
@@ -29,6 +32,9 @@ void RegisterGameKinds(ConfigKinds& kinds) {
     kinds.Register<ExpeditionConfig>();
     kinds.Register<ShipConfig>();
     kinds.Register<ResearchConfig>();
+    kinds.Register<UnlockBuildingResearchConfig>();
+    kinds.Register<UpgradeBuildingResearchConfig>();
+    kinds.Register<ResearchMainConfig>();
     kinds.Register<QuestlineTemplate>();
     kinds.Register<TutorialConfig>();
     kinds.Register<UnitConfig>();

@@ -3,6 +3,7 @@
 #include "game/expeditions/ExpeditionComponents.h"
 #include "game/generators/BuildingWindowComponents.h"
 #include "game/generators/GeneratorComponents.h"
+#include "game/researches/ResearchComponents.h"
 #include "game/stack/StackComponents.h"
 
 #include "core/app/App.h"
@@ -65,6 +66,7 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     RegisterBuildingWindowComponents(factory);
     RegisterRewardComponents(factory);
     RegisterFeedbackComponents(factory);
+    RegisterResearchComponents(factory);
     RegisterUIComponents(factory);
     RegisterLanguageComponents(factory);
     RegisterAudioComponents(factory);

@@ -57,9 +57,9 @@ public:
     ItemAmountList resurrectPrice;
     ItemAmountList trainPrice;
 
-    // Set by research while the game runs; not authored. Every kind counts as unlocked until the
-    // research tree takes over the flag.
-    bool isUnlocked = true;
+    // Set while the game runs by the completed research that unlocks the kind; neither authored nor
+    // saved. A kind no completed research unlocks cannot be built.
+    bool isUnlocked = false;
 
     bool IsConverter() const { return !requiredItems.items.empty(); }
     // The price of the next building of this kind, counting the player's buildings on all islands.

@@ -71,6 +71,7 @@ ActionResult GeneratorsManager::Buy(uint64_t generaTplID, int32_t slotIndex, boo
     GeneratorConfig* config = found == configs.end() ? nullptr : found->second;
     if (!config) return refuse("unknown building kind " + std::to_string(generaTplID));
     if (!App::Player) return refuse("there is no player");
+    if (!config->isUnlocked) return refuse(config->title + " is locked until its research is completed");
     Player& player = *App::Player;
     const uint64_t mapID = CurrentMapID();
     if (mapID == 0 || !islands->SlotBought(mapID, slotIndex))

@@ -13,7 +13,7 @@
 
 namespace archipel {
 
-double UpgradableStat::Value() const {
+double UpgradableStat::BaseValue() const {
     const UpgradableStat& d = Config();
     const double raw = d.operationType == OperationType::Substract ? d.startingValue - upgradeAddedValue
                                                                    : d.startingValue + upgradeAddedValue;
@@ -21,6 +21,15 @@ double UpgradableStat::Value() const {
     // figure of 1e308 must not turn a cycle into infinity or NaN.
     constexpr double kMaxFigure = std::numeric_limits<float>::max();
     return Finite::Clamp(NumberUtils::RoundHalfEven(raw, 2), -kMaxFigure, kMaxFigure);
+}
+
+double UpgradableStat::Value() const {
+    const UpgradableStat& d = Config();
+    if (d.statModifiers.empty()) return BaseValue();
+    double v = d.operationType == OperationType::Substract ? d.startingValue - upgradeAddedValue
+                                                           : d.startingValue + upgradeAddedValue;
+    for (const StatMod& mod : d.statModifiers) v = mod.Apply(v);
+    return NumberUtils::RoundHalfEven(v, 2);
 }
 
 Price UpgradableStat::UpgradePrice() const {

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/common/ActionResult.h"
+#include "core/common/StatMod.h"
 #include "core/items/Price.h"
 
 namespace archipel {
@@ -47,6 +49,10 @@ public:
     // Success chance in percent, used only by upgrades asked to roll.
     float upgradeChance = 100.0f;
 
+    // --- run time, on a definition: percentage bonuses every building of the kind gets (research);
+    // neither authored nor saved
+    std::vector<StatMod> statModifiers;
+
     // --- link to the definition (not saved); none on a definition itself
     const UpgradableStat* config = nullptr;
 
@@ -60,8 +66,12 @@ public:
     const std::string& Icon() const { return Config().icon; }
     int32_t RequiredPlayerLevel() const { return Config().requiredPlayerLevel; }
 
-    // The current figure: starting value plus (or minus) the added value, to two decimals.
+    // The current figure: starting value plus (or minus) the added value, scaled by the
+    // definition's modifiers, to two decimals.
     double Value() const;
+    // The same without the modifiers.
+    double BaseValue() const;
+    const std::vector<StatMod>& StatModifiers() const { return Config().statModifiers; }
     // The price of the next upgrade, in the definition's currency, rounded to a whole amount.
     Price UpgradePrice() const;
     // Buys one level; refused, with the reason, by the player-level gate, the price, the chance roll

@@ -112,6 +112,27 @@ void AnalConsts::ExpeditionSkipped(const std::string& name, const std::string& s
     Analytics::Log(EXPEDITION_SKIPPED, p);
 }
 
+void AnalConsts::BuildingUnlocked(const std::string& name) {
+    if (!App::Player) return;
+    auto* current = App::Player->levels.CurrentLevelTemplate();
+    if (!current) return;
+    auto p = MapParameters(current->id);
+    p[PARAM_NAME] = StringExtensions::Sanitaze(name);
+    Analytics::Log(BUILDING_UNLOCKED, p);
+}
+
+void AnalConsts::ResearchComplete(const std::string& name, int32_t level,
+                                  int32_t completedBuildingResearches) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    p[PARAM_NAME] = name;
+    p[PARAM_PLAYER_LEVEL] = PlayerLevel();
+    p[PARAM_LEVEL] = level;
+    Analytics::Log(RESEARCH_COMPLETE, p);
+    nlohmann::ordered_json progress = nlohmann::ordered_json::object();
+    progress["level_count"] = completedBuildingResearches;
+    Analytics::Log(PROGRESS, progress);
+}
+
 void AnalConsts::LogTimeInMinutes() {
     auto& engine = engine::Engine::Current();
     const double seconds = NumberUtils::RoundHalfEven(engine.Time().time);

@@ -14,6 +14,9 @@ public:
     static constexpr const char* GENERATOR_PURCHASED = "generator_purchased";
     static constexpr const char* EXPEDITION_COMPLETED = "expedition_completed";
     static constexpr const char* EXPEDITION_SKIPPED = "expedition_skipped";
+    static constexpr const char* BUILDING_UNLOCKED = "building_unlocked";
+    static constexpr const char* RESEARCH_COMPLETE = "research_completed";
+    static constexpr const char* PROGRESS = "progress";
     static constexpr const char* PARAM_LEVEL = "level";
     static constexpr const char* PARAM_NAME = "name";
     static constexpr const char* PARAM_PLAYER_LEVEL = "player_level";
@@ -35,6 +38,10 @@ public:
     static void ExpeditionCompleted(const std::string& name);
     // An expedition was skipped; `skipType` is "hc" or "ad".
     static void ExpeditionSkipped(const std::string& name, const std::string& skipType);
+    // Research unlocked the building kind titled `name`; nothing is sent while no island is current.
+    static void BuildingUnlocked(const std::string& name);
+    // A research completed at `level`, then the count of completed building researches.
+    static void ResearchComplete(const std::string& name, int32_t level, int32_t completedBuildingResearches);
     // "Timer" with the minutes since the application started, rounded and clamped to 1..60.
     static void LogTimeInMinutes();
 

@@ -28,6 +28,7 @@
 #include "game/levels/LevelSlotComponent.h"
 #include "game/stack/StackComponent.h"
 #include "game/expeditions/ExpeditionsManager.h"
+#include "tests/support/ResearchSetup.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/ContentIds.h"
 
@@ -113,6 +114,7 @@ protected:
         for (auto* config : MasterConfig::Current()->GetAll<GeneratorConfig>()) {
             if (config->isBarrack || slot > 6) continue;
             if (!App::Player->levels.IsSlotBought(slot)) App::Player->levels.BuyLevelSlot(slot, false);
+            testing::CompleteUnlockResearch(config->id);
             EXPECT_TRUE(App::Player->generators.Buy(config->id, slot, false)) << config->name;
             ++slot;
         }

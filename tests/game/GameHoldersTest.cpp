@@ -58,10 +58,13 @@ protected:
         RegisterGameKinds(kinds);
         nlohmann::json doc = {{"configs", nlohmann::json::array()}};
         for (const auto& kind : KindsWithRecords())
-            for (int which : {1, 2})
+            for (int which : {1, 2}) {
                 doc["configs"].push_back({{"kind", kind},
                                           {"id", IdOf(kind, which)},
                                           {"name", kind + " " + std::to_string(which)}});
+                // A research is read only with a level to reach.
+                if (kind == "ResearchConfig") doc["configs"].back()["expThresholds"] = {1};
+            }
         auto error = reg.LoadDocument(doc, "game.json", kinds);
         ASSERT_FALSE(error.has_value()) << *error;
         ASSERT_FALSE(reg.Validate().has_value());

@@ -70,6 +70,8 @@ private:
     void RegisterProductionCommands();
     // expeditions, ships, dock, expedition start|skip|claim|reset.
     void RegisterExpeditionCommands();
+    // research and its add, fill and upgrade.
+    void RegisterResearchCommands();
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();

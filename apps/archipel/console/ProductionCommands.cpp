@@ -79,10 +79,18 @@ UpgradableStat& ResolveStat(Generator& generator, const std::string& text) {
 
 Json StatJson(const UpgradableStat& stat) {
     const Price price = stat.UpgradePrice();
-    return Json{{"level", stat.level},
-                {"value", stat.Value()},
-                {"upgradePrice", {{"currency", price.currency.id}, {"amount", price.amount}}},
-                {"maxed", stat.IsOnMaxLevel()}};
+    Json out{{"level", stat.level},
+             {"value", stat.Value()},
+             {"upgradePrice", {{"currency", price.currency.id}, {"amount", price.amount}}},
+             {"maxed", stat.IsOnMaxLevel()}};
+    // Research bonuses, where the kind has any: the value above includes them.
+    if (!stat.StatModifiers().empty()) {
+        Json modifiers = Json::array();
+        for (const StatMod& mod : stat.StatModifiers()) modifiers.push_back(mod.value);
+        out["baseValue"] = stat.BaseValue();
+        out["modifiers"] = modifiers;
+    }
+    return out;
 }
 
 Json BuildingJson(const Generator& generator, const GeneratorSlot* slot) {
@@ -234,22 +242,22 @@ void Console::RegisterProductionCommands() {
         return Json{{"sold", player.generators.datas.count(id) == 0}, {"id", id}};
     });
 
-    AddCommand(
-        "upgrade", "upgrade INDEX STAT", "buys one level of a building's figure", [](const Args& args) {
-            CommandArgs::Expect(args, 2, 2, "upgrade INDEX STAT");
-            auto& generator = RequireBuilding(args[0]);
-            auto& stat = ResolveStat(generator, args[1]);
-            if (stat.IsOnMaxLevel()) throw CommandError(args[1] + " is at its highest level");
-            const Price price = stat.UpgradePrice();
-            const auto upgraded = generator.UpgradeStat(stat);
-            if (!upgraded)
-                throw CommandError(fmt::format("{} of slot {} not upgraded: {}", args[1],
-                                               generator.levelSlotIndex, upgraded.Reason()));
-            Json out = StatJson(stat);
-            out["upgraded"] = true;
-            out["paid"] = Json{{"currency", price.currency.id}, {"amount", price.amount}};
-            return out;
-        });
+    AddCommand("upgrade", "upgrade INDEX STAT", "buys one level of a building's figure",
+               [](const Args& args) {
+                   CommandArgs::Expect(args, 2, 2, "upgrade INDEX STAT");
+                   auto& generator = RequireBuilding(args[0]);
+                   auto& stat = ResolveStat(generator, args[1]);
+                   if (stat.IsOnMaxLevel()) throw CommandError(args[1] + " is at its highest level");
+                   const Price price = stat.UpgradePrice();
+                   const auto upgraded = generator.UpgradeStat(stat);
+                   if (!upgraded)
+                       throw CommandError(fmt::format("{} of slot {} not upgraded: {}", args[1],
+                                                      generator.levelSlotIndex, upgraded.Reason()));
+                   Json out = StatJson(stat);
+                   out["upgraded"] = true;
+                   out["paid"] = Json{{"currency", price.currency.id}, {"amount", price.amount}};
+                   return out;
+               });
 
     AddCommand("motivate", "motivate INDEX",
                "pays the motivation price and doubles a building's pace for a while", [](const Args& args) {

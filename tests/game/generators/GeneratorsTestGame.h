@@ -65,6 +65,8 @@ protected:
         config->ProductionTime = StatDefinition(5);
         config->Capacity = StatDefinition(10);
         config->WorkerCount = StatDefinition(2);
+        // The test's own kinds need no research.
+        config->isUnlocked = true;
         if (setup) setup(*config);
         GeneratorConfig* raw = config.get();
         Add(std::move(config));
@@ -111,7 +113,6 @@ protected:
         return it == Generators().datas.end() ? nullptr : &it->second;
     }
 
-private:
     static void Add(std::unique_ptr<ScriptableConfig> config) {
         auto error = MasterConfig::Current()->Add(std::move(config));
         ASSERT_FALSE(error.has_value()) << *error;

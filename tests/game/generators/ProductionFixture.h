@@ -20,6 +20,7 @@
 #include "game/generators/WorkerController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotComponent.h"
+#include "tests/support/ResearchSetup.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel::testing {
@@ -64,6 +65,7 @@ protected:
     // Places a building of `config` on a bought plot, with nothing ready and the cycle at 0.
     GeneratorSlot& Build(GeneratorConfig& config, int32_t slotIndex = 1) {
         if (!player.levels.IsSlotBought(slotIndex)) player.levels.BuyLevelSlot(slotIndex, false);
+        testing::CompleteUnlockResearch(config.id);
         EXPECT_TRUE(player.generators.Buy(config.id, slotIndex, false));
         auto* plot = LevelManager::GetSlotCompoenent(slotIndex);
         EXPECT_NE(plot, nullptr);

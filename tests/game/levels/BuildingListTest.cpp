@@ -54,6 +54,8 @@ TEST_F(BuildingList, EachKindShowsItsPictureProductRateAndPriceAndTheUnusableOne
     for (auto* config : MasterConfig::Current()->GetAll<GeneratorConfig>())
         if (config->biome == Biome::Sand && !config->isBarrack) beach = config;
     ASSERT_NE(beach, nullptr) << "the shipped game has a beach building";
+    // Researched, so the list offers it and only the biome keeps it off this plot.
+    CompleteUnlockResearch(beach->id);
     producer->buyPrices = {Price(ConfigRef<ItemConfig>(kCoins), 500)};
     player.inventory.SetAmount(kCoins, 120);
     popup->Refresh();
