@@ -48,7 +48,7 @@ TEST(Epoch, SavedStampsOfAnyValueNeverOverflow) {
         EXPECT_LE(Epoch::Duration(stamp), Epoch::kMaxDuration);
         EXPECT_GE(Epoch::Elapsed(stamp), 0);
         EXPECT_LE(Epoch::Elapsed(stamp), Epoch::kMaxDuration);
-        EXPECT_GE(Epoch::Duration(stamp, -stamp - 1), 0);
+        EXPECT_GE(Epoch::Duration(stamp, ~stamp), 0);  // ~stamp is -stamp - 1 without overflow
     }
     EXPECT_TRUE(Epoch::HasEnded(INT64_MIN, INT64_MIN));
     EXPECT_FALSE(Epoch::HasEnded(INT64_MAX, INT64_MAX));
