@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -76,12 +77,14 @@ ShipManager* ExpeditionsManager::Ships() {
     return App::Player ? &App::Player->ships : nullptr;
 }
 
-int32_t ExpeditionsManager::PlayerResetTimestamp() {
+int64_t ExpeditionsManager::PlayerResetTimestamp() {
     return App::Player ? App::Player->GlobalResetTimestamp() : Epoch::GlobalResetTimestamp();
 }
 
 int32_t ExpeditionsManager::PlayerDisplayedLevel() {
-    return App::Player ? App::Player->playerExperience.level + 1 : 1;
+    if (!App::Player) return 1;
+    const int32_t level = App::Player->playerExperience.level;
+    return level < std::numeric_limits<int32_t>::max() ? level + 1 : level;
 }
 
 bool ExpeditionsManager::TutorialStepCompleted(int32_t step) {
@@ -300,7 +303,7 @@ void ExpeditionsManager::CheckIfEnded() {
 }
 
 void ExpeditionsManager::OnGlobalReset() {
-    const int32_t current = PlayerResetTimestamp();
+    const int64_t current = PlayerResetTimestamp();
     for (auto& [id, expedition] : datas)
         if (expedition.state == ExpeditionState::Completed && expedition.globalResetTimestamp < current)
             ResetExpedition(expedition);

@@ -110,7 +110,7 @@ private:
     // Ends by itself once its manager is gone (the manager may outlive the engine, or not).
     static engine::Routine EndCheck(std::weak_ptr<ExpeditionsManager*> manager);
     static ShipManager* Ships();
-    static int32_t PlayerResetTimestamp();
+    static int64_t PlayerResetTimestamp();
     static int32_t PlayerDisplayedLevel();
 
     const Expedition* Find(uint64_t id) const;
