@@ -1,5 +1,7 @@
 #include "core/save/Player.h"
 
+#include <limits>
+
 #include "core/app/Events.h"
 #include "core/app/Log.h"
 #include "core/common/IntExtensions.h"
@@ -41,7 +43,8 @@ void Player::Initialize() {
     achievements.Initialize();
     chests.Initialize();
     units.Initialize();
-    ++sessionCount;
+    // A saved count at the top of its range stays there.
+    if (sessionCount < std::numeric_limits<int32_t>::max()) ++sessionCount;
     if (profileCreatedTime == 0) profileCreatedTime = Epoch::Timestamp();
     UpdatePlayerDisplayName();
 }
