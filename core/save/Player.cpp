@@ -6,10 +6,12 @@
 #include "core/app/Log.h"
 #include "core/common/IntExtensions.h"
 #include "core/common/MRnd.h"
+#include "core/configs/GameConfig.h"
 #include "core/configs/MasterConfig.h"
 #include "core/configs/PlayerConfig.h"
 #include "core/configs/PlayerNamesConfig.h"
 #include "core/timers/Epoch.h"
+#include "game/expeditions/ShipReward.h"
 
 #ifndef ARCHIPEL_VERSION
 #define ARCHIPEL_VERSION "0.0.0"
@@ -47,6 +49,20 @@ void Player::Initialize() {
     if (sessionCount < std::numeric_limits<int32_t>::max()) ++sessionCount;
     if (profileCreatedTime == 0) profileCreatedTime = Epoch::Timestamp();
     UpdatePlayerDisplayName();
+}
+
+void Player::GrantStartingShipsIfNone() {
+    for (const auto& [id, ship] : ships.datas)
+        if (ship.amount > 0) return;
+    if (!ships.GetOnExpedition().empty()) return;
+    auto* registry = MasterConfig::Current();
+    auto* game = registry ? registry->Get<GameConfig>() : nullptr;
+    if (!game) return;
+    for (auto& reward : game->startingItems) {
+        if (!dynamic_cast<ShipReward*>(reward.get())) continue;
+        Log::Msg("[Player] the save owns no ship: the starting ship is granted");
+        reward->Execute();
+    }
 }
 
 int64_t Player::GlobalResetTimestamp() {

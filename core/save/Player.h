@@ -72,6 +72,10 @@ public:
 
     // Binds every manager to the configurations, in the order later managers rely on.
     void Initialize();
+    // A save written before the game had ships owns none, and without a ship no expedition (the
+    // only other way to a ship) can ever start: such a player gets the starting ships now. Every
+    // other player holds at least the starting ship, as ships are never sold.
+    void GrantStartingShipsIfNone();
 
     // The daily reset the player is in; a new game day is noticed by the first reader.
     int64_t GlobalResetTimestamp();

@@ -173,6 +173,7 @@ void SaveManager::Load() {
                 LogRepairs(repairs);
                 App::Player = std::move(player);
                 App::Player->Initialize();
+                App::Player->GrantStartingShipsIfNone();
                 return;
             }
         }

@@ -1,6 +1,7 @@
 #include "game/researches/ResearchComponents.h"
 
 #include "engine/ComponentFactory.h"
+#include "game/researches/ResearchIndicator.h"
 #include "game/researches/UIResearchPanel.h"
 #include "game/researches/UIResearchTreePanel.h"
 #include "game/researches/UIResearchTreePopup.h"
@@ -8,6 +9,7 @@
 namespace archipel {
 
 void RegisterResearchComponents(engine::ComponentFactory& factory) {
+    factory.Register<ResearchIndicator>();
     factory.Register<UIResearchPanel>();
     factory.Register<UIResearchTreePanel>();
     factory.Register<UIResearchTreePopup>();

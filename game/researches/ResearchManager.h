@@ -68,6 +68,8 @@ public:
     // Puts the bonuses of every upgrade research's completed levels on its building figure,
     // replacing what was there; called at load and at every level gained.
     void ApplyBuildingModifiers();
+    // The item research points are counted in (0 when the content names none).
+    uint64_t ResearchCurrencyID() const;
 
     template <class V>
     void Fields(V& v) {
@@ -77,7 +79,6 @@ public:
 private:
     double ConversionRate() const;
     uint64_t HardCurrencyID() const;
-    uint64_t ResearchCurrencyID() const;
 };
 
 }  // namespace archipel

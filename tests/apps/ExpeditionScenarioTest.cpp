@@ -130,7 +130,15 @@ TEST_F(ExpeditionScenario, TheSaveHoldsTheRecordsAndASaveWithoutThemLoads) {
     const Json e = Expedition("first_voyage");
     EXPECT_EQ(e["state"], "NotStarted");
     EXPECT_EQ(Run("dock")["level"], 1);
-    EXPECT_EQ(Run("ships")["ships"][0]["owned"], 0) << "the starter ship comes with a new game only";
+    EXPECT_EQ(Run("ships")["ships"][0]["owned"], 1)
+        << "a player from before the harbour gets the starting ship, or no voyage could ever start";
+    EXPECT_EQ(Run("expedition start first_voyage sloop")["ok"], true);
+
+    // It is granted once: the next start finds the ship owned (and out at sea).
+    Run("save");
+    console.reset();
+    Boot();
+    EXPECT_EQ(Run("ships")["ships"][0]["owned"], 1);
 }
 
 }  // namespace

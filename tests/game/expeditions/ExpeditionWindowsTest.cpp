@@ -52,7 +52,7 @@ TEST_F(ExpeditionWindows, ThePanelListsOfferedVoyagesShortestFirstAndTheDock) {
     ASSERT_GE(offered.size(), 3u);
     EXPECT_EQ(offered[0].key, "first_voyage");
     EXPECT_EQ(offered[0].label, "First Voyage");
-    EXPECT_EQ(offered[0].detail, "60 Coins, 20 Experience");
+    EXPECT_EQ(offered[0].detail, "60 Coins, 20 Experience, 2 Research points");
     EXPECT_EQ(offered[1].key, "reef_fishing");
     const auto* crew = Row(display, "crew");
     ASSERT_NE(crew, nullptr);

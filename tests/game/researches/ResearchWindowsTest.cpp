@@ -6,7 +6,9 @@
 #include "core/save/Player.h"
 #include "core/ui/UINotEnoughPopup.h"
 #include "core/ui/WindowManager.h"
+#include "core/ui/Indicator.h"
 #include "game/generators/UINewBuildingInfoPopup.h"
+#include "game/researches/ResearchIndicator.h"
 #include "game/researches/UIResearchPanel.h"
 #include "game/researches/UIResearchTreePanel.h"
 #include "game/researches/UIResearchTreePopup.h"
@@ -14,7 +16,7 @@
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace research_windows_test {
 
 using content_ids::kUnlockFishingHut;
 constexpr uint64_t kPoints = content_ids::kResearchPoints;
@@ -94,11 +96,11 @@ TEST_F(ResearchWindows, ThePopupAddsPointsAndAnnouncesTheBuildingItUnlocks) {
     EXPECT_TRUE(windows.IsOpened(WindowID::NewBuildingInfoPopup));
 }
 
-}  // namespace
+}  // namespace research_windows_test
 }  // namespace archipel
 
 namespace archipel {
-namespace {
+namespace research_windows_test {
 
 // The upgrade list of the home island with three buildings standing.
 class ResearchUpgradeList : public ::testing::Test {
@@ -158,5 +160,31 @@ TEST_F(ResearchUpgradeList, AffordableFirstCheaperFirstAndTheOrderHoldsWhileOpen
     EXPECT_EQ(Rows(*panel).front(), "upgrade_quarry") << "reopened, the order is computed again";
 }
 
-}  // namespace
+TEST_F(ResearchUpgradeList, TheMenuBadgesShowHeldPointsAndTheUpgradesThatCanBeBought) {
+    game.Frames(30);
+    ResearchIndicator* tree = nullptr;
+    ResearchIndicator* upgrades = nullptr;
+    for (auto* driver : game.Engine().FindObjectsOfType<ResearchIndicator>(true))
+        (driver->isUpgradeIndicator ? upgrades : tree) = driver;
+    ASSERT_NE(tree, nullptr) << "the research tree button has a badge";
+    ASSERT_NE(upgrades, nullptr) << "the upgrade list button has a badge";
+    auto badge = [](ResearchIndicator* driver) { return driver->gameObject().GetComponent<Indicator>(); };
+
+    auto& player = *App::Player;
+    player.inventory.SetAmount(content_ids::kResearchPoints, 0);
+    game.Frames(70);  // a second passes: the badges refresh
+    EXPECT_FALSE(badge(tree)->IsVisible()) << "no research points held";
+    EXPECT_FALSE(badge(upgrades)->IsVisible()) << "nothing to buy";
+
+    Build(1, 400001);  // lumberyard
+    Build(2, 400003);  // berry farm
+    player.inventory.SetAmount(content_ids::kResearchPoints, 10);
+    player.inventory.AddItem(110001, 2);  // wood: the lumberyard's point can be bought, the berry farm's not
+    game.Frames(70);
+    EXPECT_TRUE(badge(tree)->exclemationMark);
+    EXPECT_TRUE(badge(upgrades)->text);
+    EXPECT_EQ(badge(upgrades)->txtValue, "1");
+}
+
+}  // namespace research_windows_test
 }  // namespace archipel
