@@ -11,6 +11,7 @@
 #include "core/items/Inventory.h"
 #include "core/items/ItemIconsConfig.h"
 #include "core/save/Player.h"
+#include "core/ui/Indicator.h"
 #include "core/ui/UICurrencyWidget.h"
 #include "core/ui/UIWindow.h"
 #include "core/ui/WindowManager.h"
@@ -100,7 +101,8 @@ void HudView::Draw(WindowManager& windows, ImVec2 screen) {
         if (window->id == WindowID::PlayerAvatarWidget || window->id == WindowID::StorageWidget) continue;
         for (const auto& state : window->ListButtons()) {
             if (!state.visible) continue;
-            MenuButton entry{window, state.name, ButtonCaption(state.name, state.label), state.enabled};
+            MenuButton entry{window, state.name, ButtonCaption(state.name, state.label), state.enabled,
+                             window->gameObject().GetComponentInChildren<Indicator>(true)};
             switch (SideOf(*window)) {
                 case Side::Left:
                     left.push_back(entry);
@@ -297,6 +299,28 @@ void HudView::DrawStorage(UIWindow& widget) {
     }
 }
 
+// A small round badge on a menu button's top right corner: a check mark (something to claim), an
+// exclamation mark (something to do) or a count.
+void HudView::DrawBadge(const Indicator& badge, float right, float top) {
+    const std::string text = badge.text ? badge.txtValue : badge.checkmark ? std::string() : std::string("!");
+    ImGui::PushFont(Theme::Bold());
+    const ImVec2 textSize = ImGui::CalcTextSize(text.c_str());
+    const float radius = std::max(11.f, textSize.x * 0.5f + 5.f);
+    const ImVec2 centre(right - 4.f, top + 4.f);
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    draw->AddCircleFilled(centre, radius, Theme::Color(badge.checkmark ? 0x3FAE4AFFu : 0xE0413AFFu), 20);
+    draw->AddCircle(centre, radius, Theme::Color(0xFFFFFFFFu), 20, 2.f);
+    if (badge.checkmark && !badge.text) {
+        const ImVec2 tick[3] = {ImVec2(centre.x - 5.f, centre.y), ImVec2(centre.x - 1.5f, centre.y + 4.f),
+                                ImVec2(centre.x + 5.5f, centre.y - 4.5f)};
+        draw->AddPolyline(tick, 3, Theme::Color(0xFFFFFFFFu), 0, 2.5f);
+    } else {
+        draw->AddText(ImVec2(centre.x - textSize.x * 0.5f, centre.y - textSize.y * 0.5f), Theme::Color(0xFFFFFFFFu),
+                      text.c_str());
+    }
+    ImGui::PopFont();
+}
+
 void HudView::DrawMenu(const char* id, const std::vector<MenuButton>& buttons, Side side, ImVec2 screen) {
     if (buttons.empty()) return;
     const bool row = side == Side::Bottom || side == Side::Top;
@@ -358,6 +382,8 @@ void HudView::DrawMenu(const char* id, const std::vector<MenuButton>& buttons, S
             ImGui::BeginDisabled(!entry.enabled);
             if (RichTextView::Button("##menu", entry.caption, buttonSize)) Press(*entry.window, entry.name);
             ImGui::EndDisabled();
+            if (entry.badge && entry.badge->IsVisible()) DrawBadge(*entry.badge, ImGui::GetItemRectMax().x,
+                                                                   ImGui::GetItemRectMin().y);
             ImGui::PopID();
         }
         ImGui::PopFont();

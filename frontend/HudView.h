@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 namespace archipel {
+class Indicator;
 class UIWindow;
 class WindowManager;
 }  // namespace archipel
@@ -34,12 +35,15 @@ private:
         std::string name;
         std::string caption;
         bool enabled = true;
+        // The menu button's attention badge, when its widget has one.
+        const Indicator* badge = nullptr;
     };
 
     void DrawTopStrip(WindowManager& windows, ImVec2 screen);
     void DrawPlayer(UIWindow& widget);
     void DrawCurrency(UIWindow& widget, uint64_t fallbackItem);
     void DrawStorage(UIWindow& widget);
+    void DrawBadge(const Indicator& badge, float right, float top);
     void DrawMenu(const char* id, const std::vector<MenuButton>& buttons, Side side, ImVec2 screen);
     void Press(UIWindow& window, const std::string& button);
     static Side SideOf(const UIWindow& window);
