@@ -66,9 +66,12 @@ TEST_F(ReportingScenario, EveryActionOfTheGameReportsItsEvent) {
     EXPECT_EQ(LastEvent("generator_purchased")["name"], "lumberyard");
 
     Run("expedition start first_voyage sloop");
-    Run("run 61");
+    Run("expedition skip first_voyage ad");
+    EXPECT_EQ(LastEvent("expedition_skipped").dump(),
+              R"({"name":"First Voyage","player_level":"0","place":"ad"})");
+    Run("run 1");
     Run("expedition claim first_voyage");
-    EXPECT_EQ(LastEvent("expedition_completed")["name"], "First Voyage");
+    EXPECT_EQ(LastEvent("expedition_completed").dump(), R"({"player_level":"0","name":"First Voyage"})");
 
     Run("grant research 8");
     Run("research add unlock_fishing_hut 8");
