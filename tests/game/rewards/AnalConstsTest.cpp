@@ -10,9 +10,12 @@
 #include "core/app/Analytics.h"
 #include "core/app/App.h"
 #include "core/configs/LevelTemplate.h"
+#include "core/configs/MasterConfig.h"
 #include "core/save/Player.h"
 #include "core/timers/Epoch.h"
 #include "engine/Platform.h"
+#include "game/arena/UnitConfig.h"
+#include "game/arena/UnitManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/rewards/AnalConsts.h"
 #include "tests/support/TestHost.h"
@@ -220,6 +223,22 @@ TEST_F(Reporting, PlaytimeDaysCountWholeDaysAndNeverGoBelowZero) {
         App::Player->profileCreatedTime = created;
         EXPECT_EQ(AnalConsts::PlayTimeDays(), days) << created;
     }
+}
+
+TEST_F(Reporting, AUnitCreatedForTrainingIsReportedOnce) {
+    auto config = std::make_unique<UnitConfig>();
+    config->id = 491777;
+    config->name = "spearman_test";
+    config->title = "Spear Man";
+    UnitConfig* raw = config.get();
+    ASSERT_FALSE(MasterConfig::Current()->Add(std::move(config)).has_value());
+    // The holder bound its configurations at the start.
+    App::Player->units.configs[raw->id] = raw;
+    ASSERT_NE(App::Player->units.TrainNewUnit(491777, 30), nullptr);
+    EXPECT_EQ(App::Player->units.TrainNewUnit(424242, 30), nullptr);
+    ASSERT_EQ(Reported().size(), 1u);
+    EXPECT_EQ(Reported()[0]["event"], "unit_trained");
+    EXPECT_EQ(Reported()[0]["params"].dump(), R"({"name":"spearman"})");
 }
 
 TEST(AnalyticsTimer, MinutesAreRoundedHalfToEvenAndKeptWithinAnHour) {
