@@ -89,6 +89,18 @@ TEST_F(ReportingScenario, EveryActionOfTheGameReportsItsEvent) {
     EXPECT_TRUE(progress);
 }
 
+TEST_F(ReportingScenario, TheIslandsOfANewProfileAreUnlockedOnItsFirstDay) {
+    // The islands are unlocked before the profile gets its creation stamp.
+    const Json answer = Run("analytics 10");
+    int unlocked = 0;
+    for (const auto& e : answer["events"]) {
+        if (e["name"] != "map_unlocked") continue;
+        ++unlocked;
+        EXPECT_EQ(e["params"]["playtime_days"], 0) << e.dump();
+    }
+    EXPECT_EQ(unlocked, 2);
+}
+
 TEST_F(ReportingScenario, TheAnalyticsCommandRefusesABadCount) {
     for (const char* line : {"analytics -1", "analytics many", "analytics 5 6", "analytics 100000"}) {
         const Json answer = Answer(line);
