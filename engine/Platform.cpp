@@ -49,13 +49,28 @@ void LocalNotifications::CancelAll() {
     log_.Append({{"op", "cancel_all"}});
 }
 
+namespace {
+void KeepReported(ReportedEvents& events, nlohmann::ordered_json line, size_t kept) {
+    events.push_back(std::move(line));
+    while (events.size() > kept) events.pop_front();
+}
+}  // namespace
+
 void LocalAnalytics::LogEvent(const std::string& name, const nlohmann::ordered_json& parameters) {
     nlohmann::ordered_json line = {{"event", name}, {"params", parameters}};
-    events_.push_back(line);
     log_.Append(line);
+    KeepReported(events_, std::move(line), kKeptEvents);
+}
+
+void LocalAnalytics::LogAdImpression(const AdImpression& impression) {
+    LogEvent(kAdImpressionEvent, {{"ad_platform", impression.adPlatform},
+                                  {"ad_source", impression.adSource},
+                                  {"currency", impression.currency},
+                                  {"value", impression.value}});
 }
 
 void LocalAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
+    userProperties_[name] = value;
     log_.Append({{"user_property", name}, {"value", value}});
 }
 
@@ -70,8 +85,8 @@ void LocalAttribution::LogEvent(const std::string& name,
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     for (const auto& [key, value] : values) fields[key] = value;
     nlohmann::ordered_json line = {{"attribution_event", name}, {"values", fields}};
-    events_.push_back(line);
     log_.Append(line);
+    KeepReported(events_, std::move(line), kKeptEvents);
 }
 
 LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path file, int64_t nowUnix)

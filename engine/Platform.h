@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,10 +40,22 @@ public:
     virtual const std::vector<ScheduledNotification>& Scheduled() const = 0;
 };
 
+// The revenue of one advertisement shown, in the analytics service's standard impression event.
+struct AdImpression {
+    std::string adPlatform;
+    std::string adSource;
+    std::string currency;
+    double value = 0.0;
+};
+
 class AnalyticsService {
 public:
+    // The name of the standard impression event and its parameters.
+    static constexpr const char* kAdImpressionEvent = "ad_impression";
+
     virtual ~AnalyticsService() = default;
     virtual void LogEvent(const std::string& name, const nlohmann::ordered_json& parameters) = 0;
+    virtual void LogAdImpression(const AdImpression& impression) = 0;
     virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
     virtual void SetCollectionEnabled(bool enabled) = 0;
 };
@@ -108,23 +122,39 @@ private:
     std::vector<ScheduledNotification> scheduled_;
 };
 
+// What a local reporting service keeps in memory: the latest events, oldest first. Older ones
+// are only in the data folder's file, so a game that runs for days keeps a fixed amount.
+using ReportedEvents = std::deque<nlohmann::ordered_json>;
+
+// Every event as one line {"event", "params"}; user properties as {"user_property", "value"}.
 class LocalAnalytics final : public AnalyticsService {
 public:
-    explicit LocalAnalytics(std::filesystem::path file = {}) : log_(std::move(file)) {}
+    static constexpr size_t kKeptEvents = 1000;
+
+    explicit LocalAnalytics(std::filesystem::path file = {},
+                            uintmax_t maxFileBytes = JsonLinesFile::kDefaultMaxBytes)
+        : log_(std::move(file), maxFileBytes) {}
     void LogEvent(const std::string& name, const nlohmann::ordered_json& parameters) override;
+    void LogAdImpression(const AdImpression& impression) override;
     void SetUserProperty(const std::string& name, const std::string& value) override;
     void SetCollectionEnabled(bool enabled) override { collecting_ = enabled; }
     bool CollectionEnabled() const { return collecting_; }
-    const std::vector<nlohmann::ordered_json>& Events() const { return events_; }
+    const ReportedEvents& Events() const { return events_; }
+    const std::map<std::string, std::string>& UserProperties() const { return userProperties_; }
+    const JsonLinesFile& File() const { return log_; }
 
 private:
     JsonLinesFile log_;
-    std::vector<nlohmann::ordered_json> events_;
+    ReportedEvents events_;
+    std::map<std::string, std::string> userProperties_;
     bool collecting_ = false;
 };
 
+// Every event as one line {"attribution_event", "values"}.
 class LocalAttribution final : public AttributionService {
 public:
+    static constexpr size_t kKeptEvents = 1000;
+
     explicit LocalAttribution(std::filesystem::path file = {}) : log_(std::move(file)) {}
     void Connect(const std::string& key) override;
     void OptIn() override { optedIn_ = true; }
@@ -133,11 +163,11 @@ public:
     int ConnectCount() const { return connects_; }
     void LogEvent(const std::string& name,
                   const std::vector<std::pair<std::string, std::string>>& values) override;
-    const std::vector<nlohmann::ordered_json>& Events() const { return events_; }
+    const ReportedEvents& Events() const { return events_; }
 
 private:
     JsonLinesFile log_;
-    std::vector<nlohmann::ordered_json> events_;
+    ReportedEvents events_;
     bool connected_ = false;
     bool optedIn_ = false;
     int connects_ = 0;

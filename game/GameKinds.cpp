@@ -18,6 +18,7 @@
 #include "game/researches/UpgradeBuildingResearchConfig.h"
 #include "game/rewards/ChestConfig.h"
 #include "game/rewards/OfferConfig.h"
+#include "game/rewards/RateUsConfig.h"
 #include "game/tutorial/TutorialConfig.h"
 
 namespace archipel {
@@ -40,6 +41,7 @@ void RegisterGameKinds(ConfigKinds& kinds) {
     kinds.Register<UnitConfig>();
     kinds.Register<ChestConfig>();
     kinds.Register<OfferConfig>();
+    kinds.Register<RateUsConfig>();
     PolyKinds<Reward>::Register<ShipReward>();
 }
 

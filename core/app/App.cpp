@@ -17,6 +17,7 @@
 #include "core/timers/TimersManager.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
+#include "engine/Platform.h"
 #include "engine/TweenEngine.h"
 #include "game/rewards/AnalConsts.h"
 #include "game/rewards/NotificationManager.h"
@@ -130,20 +131,31 @@ void App::Save() {
     if (SaveManager) SaveManager->Save();
 }
 
-void App::ScheduleNotification() {
-    if (!Notifications) return;
+std::vector<engine::ScheduledNotification> App::PlannedReminders(int64_t now) {
+    std::vector<engine::ScheduledNotification> reminders;
     const char* title = "Offline income!";
     const char* text = "Your villagers were working hard! Collect your offline income.";
-    Notifications->Schedule(title, text, Epoch::TimestampFromDuration(Epoch::HoursToSeconds(23)));
-    Notifications->Schedule(title, text, Epoch::TimestampFromDuration(Epoch::HoursToSeconds(47)));
-    if (!Player) return;
-    // The running expedition with the most time left; shorter voyages need no reminder.
+    reminders.push_back({title, text, now + Epoch::HoursToSeconds(23)});
+    reminders.push_back({title, text, now + Epoch::HoursToSeconds(47)});
+    if (!Player) return reminders;
+    // The running expedition with the most time left (the first of equals); shorter voyages need
+    // no reminder.
     const Expedition* longest = nullptr;
     for (auto* expedition : Player->expeditions.GetExpeditionsInProgress())
         if (!longest || expedition->SecondsLeft() > longest->SecondsLeft()) longest = expedition;
-    if (longest && longest->SecondsLeft() >= 3600)
-        Notifications->Schedule("Expedition Completed!", "You can now claim your rewards.",
-                                Epoch::TimestampFromDuration(longest->SecondsLeft()));
+    if (longest && longest->SecondsLeft() >= kExpeditionReminderSeconds)
+        reminders.push_back(
+            {"Expedition Completed!", "You can now claim your rewards.", now + longest->SecondsLeft()});
+    return reminders;
+}
+
+void App::ScheduleNotification() {
+    if (!Notifications) return;
+    // A pause followed by a quit, or several pauses, leave the reminders of the last one only:
+    // the player would otherwise get each reminder twice.
+    Notifications->CancelScheduled();
+    for (const auto& reminder : PlannedReminders(Epoch::Timestamp()))
+        Notifications->Schedule(reminder.title, reminder.text, reminder.fireUnix);
 }
 
 void App::UpdatePlayerResetTime() {

@@ -3,10 +3,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/app/Singleton.h"
 
 namespace archipel {
+
+namespace engine {
+struct ScheduledNotification;
+}
 
 class ConfigManager;
 class BalanceConfig;
@@ -42,7 +47,14 @@ public:
     double analyticsTimer = 0.0;
 
     static void Save();
+    // An expedition with at least this much time left gets a reminder when the player leaves.
+    static constexpr int64_t kExpeditionReminderSeconds = 3600;
+
+    // Replaces the scheduled reminders with those for a player leaving now.
     static void ScheduleNotification();
+    // The reminders for a player leaving at `now`: the offline income in 23 and 47 hours, and the
+    // running expedition with the most time left when it has at least an hour to go.
+    static std::vector<engine::ScheduledNotification> PlannedReminders(int64_t now);
     static void UpdatePlayerResetTime();
     static void ConnectAttribution();
 

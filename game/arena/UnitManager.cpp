@@ -2,6 +2,7 @@
 
 #include "core/app/Events.h"
 #include "core/timers/Epoch.h"
+#include "game/rewards/AnalConsts.h"
 
 namespace archipel {
 
@@ -17,10 +18,12 @@ UnitData* UnitManager::CreateData(uint64_t tplID, bool addToDatas) {
 }
 
 UnitData* UnitManager::TrainNewUnit(uint64_t unitTplID, int trainingSeconds) {
-    if (!GetConfig(unitTplID)) return nullptr;
+    const auto* config = GetConfig(unitTplID);
+    if (!config) return nullptr;
     UnitData* unit = CreateData(unitTplID, true);
     unit->trainEndTimestamp = trainingSeconds <= 0 ? 0 : Epoch::TimestampFromDuration(trainingSeconds);
     Events::OnUnitStatusChanged.Raise(unit->ID());
+    AnalConsts::UnitTrained(config->title);
     return unit;
 }
 

@@ -19,4 +19,8 @@ void NotificationManager::Schedule(const std::string& title, const std::string& 
     manager_->Schedule({title, desc, timestamp});
 }
 
+void NotificationManager::CancelScheduled() {
+    if (manager_ && manager_->IsInitialized()) manager_->CancelAll();
+}
+
 }  // namespace archipel

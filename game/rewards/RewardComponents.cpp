@@ -2,6 +2,9 @@
 
 #include "engine/ComponentFactory.h"
 #include "game/rewards/ParticleToTarget.h"
+#include "game/rewards/RateUsComponent.h"
+#include "game/rewards/UICommunityPopup.h"
+#include "game/rewards/UIRateUsPopup.h"
 #include "game/rewards/UIRewardPopup.h"
 
 namespace archipel {
@@ -9,6 +12,9 @@ namespace archipel {
 void RegisterRewardComponents(engine::ComponentFactory& factory) {
     factory.Register<UIRewardPopup>();
     factory.Register<ParticleToTarget>();
+    factory.Register<RateUsComponent>();
+    factory.Register<UIRateUsPopup>();
+    factory.Register<UICommunityPopup>();
 }
 
 }  // namespace archipel

@@ -72,6 +72,8 @@ private:
     void RegisterExpeditionCommands();
     // research and its add, fill and upgrade.
     void RegisterResearchCommands();
+    // analytics, notifications, rateus, links.
+    void RegisterAnalyticsCommands();
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();
