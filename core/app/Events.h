@@ -6,6 +6,7 @@
 #include "core/app/Event.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "core/common/WindowIDDeclaration.h"
 
 namespace archipel {
 
@@ -23,7 +24,6 @@ class QuestLine;
 class UnitController;
 class ChestData;
 enum class MiniRewardType : int32_t;
-enum class WindowID : int32_t;
 
 // The event hub: one slot per game event. Parts announce changes by raising a slot; listeners
 // subscribe while they are active.

@@ -5,10 +5,10 @@
 
 #include "core/common/Poly.h"
 #include "core/items/Requirement.h"
+#include "core/common/WindowIDDeclaration.h"
 
 namespace archipel {
 
-enum class WindowID : int32_t;
 
 // Met while a window is open (requireOpen) or while it is not open (otherwise).
 class WindowRequirement : public PolyOf<WindowRequirement, Requirement> {

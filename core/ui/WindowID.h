@@ -9,6 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/common/WindowIDDeclaration.h"
+
 namespace archipel {
 
 namespace engine {

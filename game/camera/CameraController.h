@@ -9,9 +9,9 @@
 #include "core/app/MonoBase.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "core/common/WindowIDDeclaration.h"
 
 namespace archipel {
-enum class WindowID : int32_t;
 }
 
 namespace archipel {
