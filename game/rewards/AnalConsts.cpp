@@ -71,6 +71,14 @@ void AnalConsts::MapUnlocked(uint64_t mapID) {
     Analytics::Log(MAP_UNLOCKED, MapParameters(mapID));
 }
 
+void AnalConsts::LandUnlocked(const std::string& landName) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    p[PARAM_PLAYTIME_DAYS] = PlayTimeDays();
+    p[PARAM_PLAYER_LEVEL] = PlayerLevel();
+    p[PARAM_NAME] = StringExtensions::Sanitaze(landName);
+    Analytics::Log(LAND_UNLOCKED, p);
+}
+
 void AnalConsts::LevelSlotBought(int32_t index, uint64_t mapID) {
     if (!App::Player || !FindMap(mapID)) return;
     auto p = MapParameters(mapID);

@@ -15,6 +15,7 @@ public:
     static constexpr const char* EXPEDITION_COMPLETED = "expedition_completed";
     static constexpr const char* EXPEDITION_SKIPPED = "expedition_skipped";
     static constexpr const char* BUILDING_UNLOCKED = "building_unlocked";
+    static constexpr const char* LAND_UNLOCKED = "land_unlocked";
     static constexpr const char* RESEARCH_COMPLETE = "research_completed";
     static constexpr const char* PROGRESS = "progress";
     static constexpr const char* PARAM_LEVEL = "level";
@@ -38,6 +39,8 @@ public:
     static void ExpeditionCompleted(const std::string& name);
     // An expedition was skipped; `skipType` is "hc" or "ad".
     static void ExpeditionSkipped(const std::string& name, const std::string& skipType);
+    // The land titled `landName` (its authored title) was unlocked.
+    static void LandUnlocked(const std::string& landName);
     // Research unlocked the building kind titled `name`; nothing is sent while no island is current.
     static void BuildingUnlocked(const std::string& name);
     // A research completed at `level`, then the count of completed building researches.

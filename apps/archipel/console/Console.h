@@ -72,6 +72,8 @@ private:
     void RegisterExpeditionCommands();
     // research and its add, fill and upgrade.
     void RegisterResearchCommands();
+    // lands, land pay, worldmap, monster start|tap|button.
+    void RegisterLandCommands();
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();
