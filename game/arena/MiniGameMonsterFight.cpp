@@ -66,11 +66,16 @@ MonsterFightOptions MiniGameMonsterFight::Options() {
 
 const char* MiniGameMonsterFight::PhaseName(Phase phase) {
     switch (phase) {
-        case Phase::Idle: return "Idle";
-        case Phase::Approach: return "Approach";
-        case Phase::Fight: return "Fight";
-        case Phase::Dying: return "Dying";
-        case Phase::Return: return "Return";
+        case Phase::Idle:
+            return "Idle";
+        case Phase::Approach:
+            return "Approach";
+        case Phase::Fight:
+            return "Fight";
+        case Phase::Dying:
+            return "Dying";
+        case Phase::Return:
+            return "Return";
     }
     return "Idle";
 }
@@ -114,7 +119,8 @@ void MiniGameMonsterFight::After(double seconds, void (MiniGameMonsterFight::*th
 }
 
 ActionResult MiniGameMonsterFight::Play(bool boostedFight) {
-    if (gameActive || phase_ != Phase::Idle) return ActionResult::Refused("a monster fight is running already");
+    if (gameActive || phase_ != Phase::Idle)
+        return ActionResult::Refused("a monster fight is running already");
     boosted = boostedFight;
     gameActive = true;
     amountEearned = 0.0;

@@ -9,7 +9,6 @@
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "game/arena/MiniGameMonsterFight.h"
-#include "game/generators/UIOfflineIncomePopup.h"
 
 namespace archipel {
 
@@ -24,20 +23,20 @@ MiniGameMonsterFight& RequireFight() {
 }  // namespace
 
 UIMonsterFightPopup::UIMonsterFightPopup() {
-    auto& normal = AddButton("PlayNormal", [this](const std::vector<std::string>&) { PlayNormal(); }, "Fight");
+    auto& normal = AddButton(
+        "PlayNormal", [this](const std::vector<std::string>&) { PlayNormal(); }, "Fight");
     normal.unavailable = [] {
         auto* game = MiniGameMonsterFight::Current();
         if (!game) return Lang::GetText("No monster here");
         return game->IsActive() ? Lang::GetText("A fight is running") : std::string();
     };
-    auto& boosted =
-        AddButton("PlayBoosted", [this](const std::vector<std::string>&) { PlayBoosted(); }, "Boosted fight");
+    auto& boosted = AddButton(
+        "PlayBoosted", [this](const std::vector<std::string>&) { PlayBoosted(); }, "Boosted fight");
     boosted.unavailable = [] {
         auto* game = MiniGameMonsterFight::Current();
         if (!game) return Lang::GetText("No monster here");
         if (game->IsActive()) return Lang::GetText("A fight is running");
-        return UIOfflineIncomePopup::watchRewardedAd ? std::string()
-                                                     : Lang::GetText("No advertisement available");
+        return rewardedAd && rewardedAd() ? std::string() : Lang::GetText("No advertisement available");
     };
 }
 
@@ -64,7 +63,7 @@ void UIMonsterFightPopup::PlayNormal() {
 void UIMonsterFightPopup::PlayBoosted() {
     auto& game = RequireFight();
     if (game.IsActive()) throw std::runtime_error("a monster fight is running already");
-    const auto& watch = UIOfflineIncomePopup::watchRewardedAd;
+    const AdWatcher watch = rewardedAd ? rewardedAd() : AdWatcher();
     if (!watch) throw std::runtime_error("no advertisement is available");
     engine::Ref<UIMonsterFightPopup> self(this);
     watch(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,14 @@ class UIMonsterFightPopup : public engine::ComponentOf<UIMonsterFightPopup, UIWi
 public:
     static constexpr const char* kAdPlacement = "monster";
     static constexpr const char* kPerTap = "<sprite=0>{0} <size=70%>per tap";
+
+    // Shows a rewarded advertisement for a placement and calls onComplete when it paid out, or
+    // onFailed when it could not be shown.
+    using AdWatcher = std::function<void(const std::string& placement, std::function<void()> onFailed,
+                                         std::function<void()> onComplete)>;
+    // The game's advertisement seam as it stands now (empty: no advertisement can be shown). The
+    // composition root, which knows the seam, installs it.
+    static inline std::function<AdWatcher()> rewardedAd;
 
     UIMonsterFightPopup();
 

@@ -55,7 +55,8 @@ ActionResult LandManager::PayIn(uint64_t landTplID, uint64_t itemID, std::option
     if (land->isUnlocked) return ActionResult::Refused("the land is unlocked already");
     if (!App::Player) return ActionResult::Refused("there is no player");
     if (!CanBeUnlocked(landTplID))
-        return ActionResult::Refused(fmt::format("the land needs player level {}", config->requiredPlayerLevel));
+        return ActionResult::Refused(
+            fmt::format("the land needs player level {}", config->requiredPlayerLevel));
     if (cap && !(*cap > 0.0)) return ActionResult::Refused("the amount to pay must be above 0");
     bool asked = false;
     for (const auto& entry : config->unlockPrice.items) asked = asked || entry.itemID == itemID;

@@ -51,8 +51,8 @@ void UIBridgeWidget::Refresh() {
         text = LanguageExtensions::Format("{0}/{1}", paid, total);
     }
     const bool paidUp = land->payedAmount.IsPayedUp(config->unlockPrice);
-    notify = paidUp || (!greyed && App::Player && land->payedAmount.CanPlayerAddSomeItems(
-                                                            config->unlockPrice, App::Player->inventory));
+    notify = paidUp || (!greyed && App::Player &&
+                        land->payedAmount.CanPlayerAddSomeItems(config->unlockPrice, App::Player->inventory));
     if (auto* label = gameObject().Find(txtProgress))
         if (auto* look = label->GetComponent<engine::SpriteRenderer>()) {
             look->label = text;

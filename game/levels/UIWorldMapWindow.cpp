@@ -16,8 +16,7 @@ namespace archipel {
 
 UIWorldMapWindow::UIWorldMapWindow() {
     AddButton(
-        "Open",
-        [this](const std::vector<std::string>& args) { Resolve(args).OnClick(); }, "Fight");
+        "Open", [this](const std::vector<std::string>& args) { Resolve(args).OnClick(); }, "Fight");
 }
 
 std::string UIWorldMapWindow::MapScene() {

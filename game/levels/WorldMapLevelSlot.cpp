@@ -24,7 +24,8 @@ void WorldMapLevelSlot::Refresh() {
     const bool unlocked = IsUnlocked();
     if (auto* part = contentUnlocked.empty() ? nullptr : gameObject().Find(contentUnlocked))
         part->SetActive(unlocked);
-    if (auto* part = contentLocked.empty() ? nullptr : gameObject().Find(contentLocked)) part->SetActive(!unlocked);
+    if (auto* part = contentLocked.empty() ? nullptr : gameObject().Find(contentLocked))
+        part->SetActive(!unlocked);
 }
 
 void WorldMapLevelSlot::OnClick() {

@@ -59,7 +59,8 @@ Json LandJson(Player& player, const LandData& land) {
     Json plots = Json::array();
     for (auto* slot : LevelManager::SlotComponents())
         if (slot && slot->landConfig == land.ID())
-            plots.push_back({{"slot", slot->SlotIndex()}, {"available", slot->IsAvailable()},
+            plots.push_back({{"slot", slot->SlotIndex()},
+                             {"available", slot->IsAvailable()},
                              {"bought", slot->IsBought()}});
     Json out{{"id", land.ID()},
              {"name", config ? config->name : ""},
@@ -114,7 +115,8 @@ void Console::RegisterLandCommands() {
             auto& land = RequireLand(player, args[1]);
             auto& lands = player.lands;
             const auto* config = land.Config();
-            if (land.isUnlocked) throw CommandError(fmt::format("the land {} is unlocked already", config->name));
+            if (land.isUnlocked)
+                throw CommandError(fmt::format("the land {} is unlocked already", config->name));
             Json out;
             if (args.size() >= 3) {
                 const uint64_t item = ConfigResolver().Resolve<ItemConfig>(args[2], "item").id;
@@ -122,7 +124,8 @@ void Console::RegisterLandCommands() {
                 if (args.size() == 4) cap = static_cast<double>(CommandArgs::Integer(args[3], "AMOUNT", 1));
                 const double before = land.payedAmount.GetAmount(item);
                 const auto paid = lands.PayIn(land.ID(), item, cap);
-                if (!paid) throw CommandError(fmt::format("cannot pay toward {}: {}", config->name, paid.Reason()));
+                if (!paid)
+                    throw CommandError(fmt::format("cannot pay toward {}: {}", config->name, paid.Reason()));
                 out = LandJson(player, land);
                 out["paid"] = land.payedAmount.GetAmount(item) - before;
                 return out;
@@ -178,7 +181,8 @@ void Console::RegisterLandCommands() {
             if (!game) throw CommandError("there is no monster on this island");
             if (args[0] == "start") {
                 const bool boosted = args.size() == 2 && args[1] == "boosted";
-                if (args.size() == 2 && !boosted && args[1] != "normal") throw CommandError("usage: " + usage);
+                if (args.size() == 2 && !boosted && args[1] != "normal")
+                    throw CommandError("usage: " + usage);
                 if (boosted) {
                     auto* manager = WindowManager::Instance();
                     auto* popup = manager ? manager->Get<UIMonsterFightPopup>() : nullptr;
@@ -205,7 +209,8 @@ void Console::RegisterLandCommands() {
                 return out;
             }
             if (args[0] == "button") {
-                const int64_t seconds = args.size() == 2 ? CommandArgs::Integer(args[1], "SECONDS", 1, 86400) : 30;
+                const int64_t seconds =
+                    args.size() == 2 ? CommandArgs::Integer(args[1], "SECONDS", 1, 86400) : 30;
                 if (!UIMonsterFightButton::OnMonsterEntryStarted(static_cast<int32_t>(seconds)))
                     throw CommandError("the monster button cannot show now");
                 return Json{{"button", true}, {"seconds", seconds}};

@@ -80,8 +80,10 @@ TEST_F(MonsterFight, ASecondPlayWhileAFightRunsIsRefusedAndKeepsTheEarnings) {
 TEST_F(MonsterFight, TheFightRaisesItsEventsInOrder) {
     Balance().monsterFight.ipsPctPerTap = 0.f;
     std::vector<std::string> seen;
-    Subscription started(Events::OnMiniGameStarted, [&](const std::string& name) { seen.push_back("start " + name); });
-    Subscription ended(Events::OnMiniGameEnded, [&](const std::string& name) { seen.push_back("end " + name); });
+    Subscription started(Events::OnMiniGameStarted,
+                         [&](const std::string& name) { seen.push_back("start " + name); });
+    Subscription ended(Events::OnMiniGameEnded,
+                       [&](const std::string& name) { seen.push_back("end " + name); });
     Subscription killed(Events::OnMonsterKilled, [&] { seen.push_back("killed"); });
     ASSERT_TRUE(Fight().Play(false));
     Fight().Tap();

@@ -13,6 +13,8 @@
 #include "game/levels/LevelSlotComponent.h"
 #include "game/levels/UIBridgeWidget.h"
 #include "game/levels/UILandPayPopup.h"
+#include "game/levels/UIWorldMapWindow.h"
+#include "game/levels/WorldMapLevelSlot.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel::lands_test {
@@ -200,6 +202,31 @@ TEST_F(Lands, PlotsOfALandBecomeAvailableAtTheUnlockWithoutAnInventoryChange) {
     EXPECT_TRUE(Plot(14)->IsAvailable());
     EXPECT_TRUE(content->ActiveSelf()) << "refreshed on the unlock itself";
     EXPECT_FALSE(Bridge(kHills)->CloudsShown());
+}
+
+TEST_F(Lands, TheWorldMapListsItsPlacesWhileOpenAndOpensTheArenaFromThem) {
+    auto& windows = *WindowManager::Instance();
+    auto* map = windows.Get<UIWorldMapWindow>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(WorldMapLevelSlot::All().empty()) << "the map's scene is loaded only while it shows";
+    ASSERT_TRUE(windows.Open(*map));
+    game.Frames(30);
+    const WindowDisplay display = map->Display();
+    EXPECT_EQ(display.title, "World Map");
+    ASSERT_EQ(display.sections.size(), 1u);
+    const auto& rows = display.sections[0].rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].label, "Home Island");
+    EXPECT_EQ(rows[0].value, "Discovered");
+    EXPECT_EQ(rows[1].label, "Arena");
+    EXPECT_EQ(rows[1].value, "Undiscovered");
+    ASSERT_EQ(rows[1].buttons.size(), 1u);
+    EXPECT_EQ(rows[1].buttons[0].args, std::vector<std::string>{"1"});
+    EXPECT_TRUE(map->Press("Open", {"1"}).Ok());
+    EXPECT_FALSE(map->Press("Open", {"5"}).Ok());
+    windows.Close(*map);
+    game.Frames(60);
+    EXPECT_TRUE(WorldMapLevelSlot::All().empty());
 }
 
 TEST(LandsRestart, ALandPaidInTwoInstalmentsIsKeptAcrossARestart) {
