@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
 #include <string>
 
 #include "core/app/App.h"
 #include "core/app/Events.h"
+#include "core/configs/MasterConfig.h"
+#include "core/language/Lang.h"
 #include "core/save/Player.h"
 #include "core/save/SaveManager.h"
 #include "core/ui/WindowManager.h"
+#include "game/generators/GeneratorConfig.h"
 #include "game/levels/BridgeComponent.h"
 #include "game/levels/LandManager.h"
 #include "game/levels/LevelManager.h"
@@ -227,6 +232,27 @@ TEST_F(Lands, TheWorldMapListsItsPlacesWhileOpenAndOpensTheArenaFromThem) {
     windows.Close(*map);
     game.Frames(60);
     EXPECT_TRUE(WorldMapLevelSlot::All().empty());
+}
+
+TEST_F(Lands, EveryLandIsPaidInGoodsTheIslandMakesAndHasPlotsAndABridge) {
+    std::set<uint64_t> made;
+    for (auto* config : MasterConfig::Current()->GetAll<GeneratorConfig>())
+        made.insert(config->producedItem.id);
+    for (auto& [id, land] : M().datas) {
+        const auto* config = land.Config();
+        ASSERT_NE(config, nullptr);
+        EXPECT_FALSE(config->unlockPrice.items.empty()) << config->name;
+        for (const auto& price : config->unlockPrice.items) {
+            EXPECT_TRUE(made.count(price.itemID)) << config->name << " asks for " << price.itemID;
+            EXPECT_GT(price.amount, 0.0) << config->name;
+            EXPECT_EQ(price.amount, std::round(price.amount)) << "whole goods";
+        }
+        EXPECT_NE(Bridge(id), nullptr) << config->name;
+        int plots = 0;
+        for (auto* slot : LevelManager::SlotComponents()) plots += slot->landConfig == id;
+        EXPECT_GE(plots, 2) << config->name;
+        EXPECT_EQ(Lang::GetText(config->unlockText).find("_[!!!]"), std::string::npos) << "translated";
+    }
 }
 
 TEST(LandsRestart, ALandPaidInTwoInstalmentsIsKeptAcrossARestart) {
