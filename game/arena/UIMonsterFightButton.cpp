@@ -8,14 +8,7 @@
 
 namespace archipel {
 
-UIMonsterFightButton::UIMonsterFightButton() {
-    AddButton(
-        "Fight",
-        [this](const std::vector<std::string>&) {
-            if (auto* windows = Manager()) windows->Open(WindowID::MiniGameMonsterFightPopup);
-        },
-        "Monster!");
-}
+UIMonsterFightButton::UIMonsterFightButton() = default;
 
 bool UIMonsterFightButton::OnMonsterEntryStarted(int32_t entryDuration) {
     if (auto* game = MiniGameMonsterFight::Current(); !game || game->IsActive()) return false;
@@ -59,7 +52,6 @@ WindowDisplay UIMonsterFightButton::Display() const {
     WindowDisplay display;
     display.title = Lang::GetText("Monster!");
     display.text = txtTimer;
-    display.buttons.push_back(DisplayButtonOf("Fight"));
     return display;
 }
 

@@ -10,9 +10,7 @@
 namespace archipel {
 
 // The monster-fight button: shown while a monster waits on the island; it counts its seconds
-// down once a second and closes at 0. Its press opens the start popup.
-//
-// Buttons: "Fight".
+// down once a second and closes at 0. Its scene button opens the start popup.
 class UIMonsterFightButton : public engine::ComponentOf<UIMonsterFightButton, UIWindow> {
 public:
     int32_t duration = 0;
