@@ -61,13 +61,16 @@ TEST_F(LandScenario, ALandPaidInTwoInstalmentsStaysPaidAfterARestartAndItsPlotsC
     EXPECT_EQ(first["price"][0]["paid"], 10.0);
     EXPECT_EQ(first["price"][0]["held"], 5.0);
     EXPECT_EQ(first["progress"], "0/2");
-    EXPECT_NE(Refusal("land pay sunny_shore").find("not paid up"), std::string::npos);
-    EXPECT_FALSE(Land("sunny_shore")["unlocked"].get<bool>());
+    // Paying all it can moves the rest of the wood, and the land waits for its stone.
+    const Json partly = Run("land pay sunny_shore");
+    EXPECT_EQ(partly["unlocked"], false);
+    EXPECT_EQ(partly["progress"], "0/2");
+    EXPECT_NE(Refusal("land pay sunny_shore").find("nothing to pay"), std::string::npos);
     Run("save");
     Run("restart");
 
     Json land = Land("sunny_shore");
-    EXPECT_EQ(land["price"][0]["paid"], 15.0) << "the refused unlock paid in what it could, and it was kept";
+    EXPECT_EQ(land["price"][0]["paid"], 15.0) << "both payments were kept";
     EXPECT_EQ(land["clouds"], true);
     // Second instalment after the restart: the rest of the wood and the stone.
     Run("grant wood 15");

@@ -133,13 +133,17 @@ void Console::RegisterLandCommands() {
             if (!lands.CanBeUnlocked(land.ID()))
                 throw CommandError(fmt::format("the land {} needs player level {}", config->name,
                                                config->requiredPlayerLevel));
+            bool paidSome = false;
             for (const auto& entry : config->unlockPrice.items)
-                if (!land.payedAmount.IsPayedUp(entry)) lands.PayIn(land.ID(), entry.itemID);
+                if (!land.payedAmount.IsPayedUp(entry))
+                    paidSome = lands.PayIn(land.ID(), entry.itemID).Ok() || paidSome;
             if (!lands.IsPayedUp(land.ID())) {
-                out = LandJson(player, land);
-                out["unlocked"] = false;
-                throw CommandError(fmt::format("the price of {} is not paid up: {} paid", config->name,
-                                               out["progress"].get<std::string>()));
+                // What was paid stays with the land; only a call that moved nothing is a refusal.
+                if (!paidSome)
+                    throw CommandError(
+                        fmt::format("nothing to pay toward {}: none of the missing goods is held ({} paid)",
+                                    config->name, LandJson(player, land)["progress"].get<std::string>()));
+                return LandJson(player, land);
             }
             // The bridge's own pay action when the island shows one: it flies there and lifts the clouds.
             if (auto* bridge = BridgeOf(land.ID()))
