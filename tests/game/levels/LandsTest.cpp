@@ -3,6 +3,9 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/app/App.h"
 #include "core/app/Events.h"
@@ -11,6 +14,7 @@
 #include "core/save/Player.h"
 #include "core/save/SaveManager.h"
 #include "core/ui/WindowManager.h"
+#include "engine/Platform.h"
 #include "game/generators/GeneratorConfig.h"
 #include "game/levels/BridgeComponent.h"
 #include "game/levels/LandManager.h"
@@ -253,6 +257,23 @@ TEST_F(Lands, EveryLandIsPaidInGoodsTheIslandMakesAndHasPlotsAndABridge) {
         EXPECT_GE(plots, 2) << config->name;
         EXPECT_EQ(Lang::GetText(config->unlockText).find("_[!!!]"), std::string::npos) << "translated";
     }
+}
+
+TEST_F(Lands, AnUnlockIsReportedOnceWithTheLandsSanitisedTitle) {
+    auto& analytics = static_cast<engine::LocalAnalytics&>(*game.Engine().Services().analytics);
+    auto reports = [&analytics] {
+        std::vector<nlohmann::ordered_json> out;
+        for (auto& e : analytics.Events())
+            if (e["event"] == "land_unlocked") out.push_back(e);
+        return out;
+    };
+    ASSERT_TRUE(M().TryUnlock(kShore));
+    ASSERT_TRUE(M().TryUnlock(kShore));
+    const auto sent = reports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].dump().find("\"name\":\"sunnyshore\"") != std::string::npos, true) << sent[0].dump();
+    EXPECT_FALSE(M().TryUnlock(999)) << "no such land";
+    EXPECT_EQ(reports().size(), 1u);
 }
 
 TEST(LandsRestart, ALandPaidInTwoInstalmentsIsKeptAcrossARestart) {
