@@ -38,6 +38,9 @@ public:
     // A development switch that only acts inside an editor; there is none here.
     static inline bool IsLoadingPanelSkipped = true;
 
+    // Goes to the arena for the next battle.
+    static void OpenArena();
+
     static BuildingMode GetBuildingMode() { return buildingMode_; }
     static void SetBuildingMode(BuildingMode mode);
 

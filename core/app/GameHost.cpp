@@ -1,8 +1,11 @@
 #include "core/app/GameHost.h"
 
+#include "game/arena/MonsterComponents.h"
+#include "game/arena/UIMonsterFightPopup.h"
 #include "game/expeditions/ExpeditionComponents.h"
 #include "game/generators/BuildingWindowComponents.h"
 #include "game/generators/GeneratorComponents.h"
+#include "game/generators/UIOfflineIncomePopup.h"
 #include "game/researches/ResearchComponents.h"
 #include "game/stack/StackComponents.h"
 
@@ -63,6 +66,11 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     RegisterGeneratorComponents(factory);
     RegisterStackComponents(factory);
     RegisterExpeditionComponents(factory);
+    RegisterMonsterComponents(factory);
+    // The monster fight's boosted start asks the game's rewarded-advertisement seam.
+    UIMonsterFightPopup::rewardedAd = [] {
+        return UIMonsterFightPopup::AdWatcher(UIOfflineIncomePopup::watchRewardedAd);
+    };
     RegisterBuildingWindowComponents(factory);
     RegisterRewardComponents(factory);
     RegisterFeedbackComponents(factory);

@@ -26,6 +26,7 @@
 #include "game/generators/TapController.h"
 #include "game/generators/UIClaimGenerator.h"
 #include "game/generators/WorkerController.h"
+#include "game/levels/LandManager.h"
 #include "game/levels/LevelSlotComponent.h"
 #include "game/levels/LevelSlotPriceComponent.h"
 #include "game/stack/StackComponent.h"
@@ -192,6 +193,10 @@ void WorldPicture::AddSlots(engine::Engine& engine, const CameraView& camera) {
         const engine::Vec3 centre = camera.WorldToScreen(slot->transform().Position());
         const bool bought = slot->IsBought();
         const bool available = !bought && slot->IsAvailable();
+        // The plots of a land still under its clouds are not seen at all.
+        if (!bought && slot->landConfig != 0 && App::Player && App::Player->lands.Find(slot->landConfig) &&
+            !App::Player->lands.IsUnlocked(slot->landConfig))
+            continue;
         // A plot that is not available hides its look: the placeholder takes the look's size.
         float plotUnits = kPlotSize;
         if (auto* look = slot->gameObject().GetComponentInChildren<engine::SpriteRenderer>(true))

@@ -24,6 +24,8 @@
 #include "engine/TweenEngine.h"
 #include "game/generators/GeneratorConfig.h"
 #include "game/generators/GeneratorSlot.h"
+#include "game/levels/BridgeComponent.h"
+#include "game/levels/LandManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotComponent.h"
 #include "game/rewards/ParticleToTarget.h"
@@ -100,6 +102,17 @@ void ActionFeedback::Awake() {
         AudioManager::PlayWrapperSFX(&AudioWrapper::click_error);
         if (auto* feedback = Feedback()) feedback->Refuse(RefusalText(slot, static_cast<int>(refusal)));
     };
+    BridgeComponent::onTapRefused = [](BridgeComponent& bridge, BridgeComponent::TapRefusal refusal) {
+        // The tutorial keeps the player's eyes elsewhere: a bridge tapped meanwhile says nothing.
+        if (refusal != BridgeComponent::TapRefusal::LevelTooLow || !App::Player) return;
+        const auto* land = App::Player->lands.Find(bridge.landConfig);
+        const auto* config = land ? land->Config() : nullptr;
+        if (!config) return;
+        AudioManager::PlayWrapperSFX(&AudioWrapper::click_error);
+        if (auto* feedback = Feedback())
+            feedback->Refuse(LanguageExtensions::Format("Reach level {0} to cross this bridge",
+                                                        config->requiredPlayerLevel));
+    };
 }
 
 void ActionFeedback::OnDestroy() {
@@ -109,6 +122,7 @@ void ActionFeedback::OnDestroy() {
     ItemReward::playCurrencyParticles = nullptr;
     StackComponent::playGainedAmount = nullptr;
     LevelSlotComponent::onTapRefused = nullptr;
+    BridgeComponent::onTapRefused = nullptr;
 }
 
 void ActionFeedback::OnEnable() {

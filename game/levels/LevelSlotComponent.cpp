@@ -97,6 +97,10 @@ void LevelSlotComponent::Awake() {
     subscriptions_.Add(Events::OnItemChanged, [this](uint64_t) {
         if (!IsBuild()) Set();
     });
+    // A plot of a land becomes available the moment the land unlocks, not at the next change.
+    subscriptions_.Add(Events::OnLandUnlocked, [this](LandData&) {
+        if (!IsBuild()) Set();
+    });
     subscriptions_.Add(Events::OnGeneratorBought, [this](Generator&) {
         if (!IsBuild()) OnGeneratorBought();
     });

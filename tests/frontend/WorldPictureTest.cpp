@@ -24,6 +24,7 @@
 #include "core/ui/TapComponent.h"
 #include "game/generators/TapController.h"
 #include "game/generators/UIClaimGenerator.h"
+#include "game/levels/LandManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotComponent.h"
 #include "game/stack/StackComponent.h"
@@ -53,6 +54,37 @@ TEST(WorldPicture, ShowsEveryLookOfTheIslandInOrder) {
     const auto& marks = picture.Marks();
     EXPECT_TRUE(std::is_sorted(marks.begin(), marks.end(),
                                [](const WorldMark& a, const WorldMark& b) { return a.order < b.order; }));
+}
+
+TEST(WorldPicture, PlotsOfALandUnderItsCloudsAreNotDrawnUntilItUnlocks) {
+    TestGame game;
+    game.Frames(5);
+    auto* hillsPlot = LevelManager::GetSlotCompoenent(14);
+    ASSERT_NE(hillsPlot, nullptr);
+    const auto* content = hillsPlot->gameObject().Find("Content");
+    ASSERT_NE(content, nullptr);
+    // What is drawn for the plot: its "Locked" placeholder, or its own look.
+    auto drawn = [&] {
+        const WorldPicture picture = WorldPicture::Capture(game.Engine());
+        std::pair<size_t, size_t> out;
+        for (const auto* mark : picture.OfKind("slot")) out.first += mark->object == "Slot 14";
+        for (const auto* mark : picture.OfKind("sprite"))
+            out.second += mark->objectId == content->InstanceId();
+        return out;
+    };
+    auto cloudsDrawn = [&game] {
+        const WorldPicture picture = WorldPicture::Capture(game.Engine());
+        size_t count = 0;
+        for (const auto* mark : picture.OfKind("sprite"))
+            count += mark->order >= 15000 && mark->order < 16000;
+        return count;
+    };
+    EXPECT_EQ(drawn(), std::make_pair(size_t{0}, size_t{0})) << "under the clouds, not even as Locked";
+    const size_t before = cloudsDrawn();
+    EXPECT_GT(before, 0u);
+    ASSERT_TRUE(App::Player->lands.TryUnlock(320002));
+    EXPECT_EQ(drawn(), std::make_pair(size_t{0}, size_t{1})) << "the plot's own look, for sale";
+    EXPECT_LT(cloudsDrawn(), before) << "the hills' clouds lifted";
 }
 
 TEST(WorldPicture, StorageGaugeFollowsTheStoredGoods) {
@@ -270,6 +302,11 @@ TEST_F(BuiltIsland, MarkersOfOneBadgeStandSideBySide) {
 }
 
 TEST_F(BuiltIsland, PlotsThatAreNotAvailableSayLockedReadably) {
+    // The island's waiting plots are under the clouds of their land: one of the meadow waits here.
+    auto* waiting = LevelManager::GetSlotCompoenent(9);
+    ASSERT_NE(waiting, nullptr);
+    waiting->requiredSlos = {13};
+    waiting->Set();
     const WorldPicture picture = WorldPicture::Capture(game.Engine());
     int locked = 0;
     for (const auto* mark : picture.OfKind("slot")) {

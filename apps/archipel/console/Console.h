@@ -74,6 +74,8 @@ private:
     void RegisterResearchCommands();
     // analytics, notifications, rateus, links.
     void RegisterAnalyticsCommands();
+    // lands, land pay, worldmap, monster start|tap|button.
+    void RegisterLandCommands();
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();

@@ -16,7 +16,10 @@ set(checks --expect-width 1280 --expect-height 720)
 if(KIND MATCHES "^window-")
   list(APPEND args --data-dir "${WORK_DIR}/data"
        --script "${SOURCE_DIR}/tests/frontend/screenshot/${KIND}.txt")
-  list(APPEND checks --expect-window)
+  # The monster fight is drawn on the island, not as a window in the middle.
+  if(NOT KIND STREQUAL "window-monster-fight")
+    list(APPEND checks --expect-window)
+  endif()
   # The first start's questions come before the HUD.
   if(KIND STREQUAL "window-consent" OR KIND STREQUAL "window-language")
     list(APPEND checks --no-hud)

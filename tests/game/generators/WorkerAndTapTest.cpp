@@ -242,6 +242,8 @@ TEST_F(PlotTest, RequiredPlotsMakeAPlotAvailableAsSoonAsOneIsBought) {
     auto* sandCorner = LevelManager::GetSlotCompoenent(13);
     ASSERT_NE(sandCorner, nullptr);
     sandCorner->requiredSlos = {0, 3, 9};
+    // Only the required plots gate it here, not its land.
+    sandCorner->landConfig = 0;
     sandCorner->Set();
     EXPECT_FALSE(sandCorner->IsAvailable());
     EXPECT_FALSE(sandCorner->gameObject().Find("Content")->ActiveSelf());

@@ -70,7 +70,7 @@ TEST_F(LevelsInGame, TheBootEndsOnTheHomeIslandWithInputUnblocked) {
     EXPECT_EQ(levels().LoadedScene(), "HomeIsland");
     EXPECT_EQ(levels().lastPlayedLevelTplID, kHome);
     EXPECT_TRUE(game.Engine().EventSystem()->enabled);
-    EXPECT_EQ(LevelManager::SlotComponents().size(), 14u);
+    EXPECT_EQ(LevelManager::SlotComponents().size(), 16u);
     EXPECT_TRUE(levels().IsLevelUnlocked(kHome));
     EXPECT_TRUE(levels().IsLevelUnlocked(kWorldMap));
     EXPECT_FALSE(levels().IsLevelUnlocked(300003));
