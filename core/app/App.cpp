@@ -18,6 +18,7 @@
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "engine/TweenEngine.h"
+#include "game/rewards/Ads.h"
 #include "game/rewards/AnalConsts.h"
 #include "game/rewards/NotificationManager.h"
 
@@ -75,6 +76,7 @@ void App::Awake() {
     if (!Configs) Log::Err("[App] No configuration manager is loaded: the game has no content");
     // There is no editor here, so the social service always starts.
     if (auto& social = engine.Services().social) social->Initialize();
+    Ads::Initialize();
     engine.Tweens().SetCapacity(200, 150);
     ConnectAttribution();
     balance = Configs ? Configs->Get<BalanceConfig>() : nullptr;
