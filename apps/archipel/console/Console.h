@@ -72,6 +72,8 @@ private:
     void RegisterExpeditionCommands();
     // research and its add, fill and upgrade.
     void RegisterResearchCommands();
+    // ad and its ready, fail, watch and close.
+    void RegisterAdCommands();
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();
