@@ -161,6 +161,7 @@ Platform Platform::Local(const std::filesystem::path& dataFolder) {
         dataFolder.empty() ? std::filesystem::path() : dataFolder / "remote_config.json");
     p.links = std::make_unique<LocalLinks>(dataFolder.empty() ? std::filesystem::path()
                                                               : dataFolder / "links.jsonl");
+    p.ads = std::make_unique<LocalAdMediation>();
     return p;
 }
 

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/AdMediation.h"
+
 namespace archipel::engine {
 
 // The phone platform's services, each behind a narrow interface. The local implementations below
@@ -269,6 +271,7 @@ struct Platform {
     std::unique_ptr<HapticsService> haptics;
     std::unique_ptr<RemoteConfigService> remoteConfig;
     std::unique_ptr<LinkService> links;
+    std::unique_ptr<AdMediationService> ads;
 
     // The local services; with a data folder, notifications and analytics are also written there
     // as JSON lines.

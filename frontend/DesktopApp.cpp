@@ -20,6 +20,7 @@
 #include "core/ui/UIClouds.h"
 #include "core/ui/UIFeedback.h"
 #include "core/ui/WindowManager.h"
+#include "engine/AdMediation.h"
 #include "engine/Engine.h"
 #include "engine/Gestures.h"
 #include "engine/Log.h"
@@ -224,6 +225,9 @@ void DesktopApp::StepAndDraw(double seconds) {
     engine.SetScreenSize(width, height);
     if (options_.answerFirstStart) AnswerFirstStart();
     if (!engine.HasQuit() && !hooks_.quitRequested()) engine.Step(seconds);
+    // The local advertisement counts down in real time, as the phone's would while the game waits.
+    if (auto* ads = dynamic_cast<engine::LocalAdMediation*>(engine.Services().ads.get()))
+        AdView::Advance(*ads, seconds);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -272,6 +276,8 @@ void DesktopApp::Draw() {
     if (loading) boot_.DrawLoading(*panel, screen, engine.Time().realTime);
     if (windows) windows_.Draw(*windows, screen);
     feedback_.DrawScreen(*ImGui::GetForegroundDrawList(), screen);
+    if (auto* ads = dynamic_cast<engine::LocalAdMediation*>(engine.Services().ads.get()))
+        ad_.Draw(*ads, screen, engine.Time().realTime);
     DrawStatus();
     debug_.Draw();
 }

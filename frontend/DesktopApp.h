@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "frontend/AdView.h"
 #include "frontend/BootView.h"
 #include "frontend/DebugPanel.h"
 #include "frontend/FeedbackView.h"
@@ -95,6 +96,7 @@ private:
     ImVec2 framedFor_{0.f, 0.f};
     WindowView windows_;
     BootView boot_;
+    AdView ad_;
     DebugPanel debug_;
 
     // The mouse as one finger.

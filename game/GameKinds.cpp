@@ -16,6 +16,7 @@
 #include "game/researches/ResearchMainConfig.h"
 #include "game/researches/UnlockBuildingResearchConfig.h"
 #include "game/researches/UpgradeBuildingResearchConfig.h"
+#include "game/rewards/AdsConfig.h"
 #include "game/rewards/ChestConfig.h"
 #include "game/rewards/OfferConfig.h"
 #include "game/rewards/RateUsConfig.h"
@@ -42,6 +43,7 @@ void RegisterGameKinds(ConfigKinds& kinds) {
     kinds.Register<ChestConfig>();
     kinds.Register<OfferConfig>();
     kinds.Register<RateUsConfig>();
+    kinds.Register<AdsConfig>();
     PolyKinds<Reward>::Register<ShipReward>();
 }
 

@@ -19,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/TweenEngine.h"
+#include "game/rewards/Ads.h"
 #include "game/rewards/AnalConsts.h"
 #include "game/rewards/NotificationManager.h"
 
@@ -76,6 +77,7 @@ void App::Awake() {
     if (!Configs) Log::Err("[App] No configuration manager is loaded: the game has no content");
     // There is no editor here, so the social service always starts.
     if (auto& social = engine.Services().social) social->Initialize();
+    Ads::Initialize();
     engine.Tweens().SetCapacity(200, 150);
     ConnectAttribution();
     balance = Configs ? Configs->Get<BalanceConfig>() : nullptr;

@@ -20,7 +20,8 @@
 #include "game/expeditions/ShipManager.h"
 #include "game/expeditions/ShipReward.h"
 #include "game/generators/InfoBox.h"
-#include "game/generators/UIOfflineIncomePopup.h"
+#include "game/rewards/Ads.h"
+#include "game/rewards/UIWatchAdPopup.h"
 
 namespace archipel {
 
@@ -135,12 +136,12 @@ void UIExpeditionPanel::SkipWithAd(Expedition& expedition) {
     auto skip = [id] {
         if (auto* manager = Expeditions()) manager->Skip(id, false);
     };
-    // The advertisement service, once there is one; until then the skip is granted at once.
-    if (const auto& watch = UIOfflineIncomePopup::watchRewardedAd)
-        watch(
+    // The popup says what the advertisement gives; its watch button shows the advertisement.
+    auto watch = [skip] {
+        Ads::Watch(
             kAdPlacement, [] { InfoBox::ShowText(Lang::GetText("The advertisement was not shown")); }, skip);
-    else
-        skip();
+    };
+    if (!UIWatchAdPopup::Show(kAdPlacement, watch)) watch();
 }
 
 std::vector<Expedition*> UIExpeditionPanel::ExpeditionList() {

@@ -28,7 +28,7 @@
 #include "game/generators/GeneratorsManager.h"
 #include "game/generators/UIBuildingStatSlot.h"
 #include "game/generators/UIGeneratorTabComponent.h"
-#include "game/generators/UIOfflineIncomePopup.h"
+#include "game/rewards/Ads.h"
 
 namespace archipel {
 
@@ -184,9 +184,7 @@ std::string UIBuildingPopup::MotivateText() const {
 }
 
 bool UIBuildingPopup::MotivationAvailable() const {
-    if (!UIOfflineIncomePopup::watchRewardedAd) return false;
-    // A service that reports readiness is asked; one that does not is trusted to try.
-    return !AdsAvailability::HasReadyCheck() || AdsAvailability::IsRewardedReady();
+    return AdsAvailability::IsRewardedReady();
 }
 
 void UIBuildingPopup::SetButtons() {
@@ -230,14 +228,9 @@ void UIBuildingPopup::OnClickSell() {
 void UIBuildingPopup::OnClickMotivate() {
     const Generator* data = GetGenerator();
     if (!data || data->IsMotivationActive()) return;
-    const auto& watch = UIOfflineIncomePopup::watchRewardedAd;
-    if (!watch) {
-        Log::Wrn(kPopupLog + "No rewarded advertisement is available");
-        return;
-    }
     const uint64_t id = dataID_;
     // Paid out: the building is motivated even when the window has closed meanwhile.
-    watch(
+    Ads::Watch(
         kAdPlacement, [] { Log::Wrn(kPopupLog + "The advertisement was not shown"); },
         [id] {
             if (App::Player) App::Player->generators.Motivate(id, false);

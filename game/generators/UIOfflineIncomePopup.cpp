@@ -9,8 +9,10 @@
 #include "core/common/NumberUtils.h"
 #include "core/items/ItemReward.h"
 #include "core/language/Lang.h"
+#include "core/ui/AdsAvailability.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
+#include "game/rewards/Ads.h"
 #include "game/rewards/UIRewardPopup.h"
 
 namespace archipel {
@@ -23,7 +25,7 @@ std::deque<std::unique_ptr<ItemReward>>& HandedRewards() {
     static const bool registered = [] {
         engine::Engine::AddStaticReset([] {
             HandedRewards().clear();
-            UIOfflineIncomePopup::watchRewardedAd = nullptr;
+            UIOfflineIncomePopup::watchRewardedAd = &UIOfflineIncomePopup::WatchWithAds;
         });
         return true;
     }();
@@ -32,12 +34,22 @@ std::deque<std::unique_ptr<ItemReward>>& HandedRewards() {
 }
 }  // namespace
 
+void UIOfflineIncomePopup::WatchWithAds(const std::string& placement, std::function<void()> onFailed,
+                                        std::function<void()> onComplete) {
+    Ads::Watch(placement, std::move(onFailed), std::move(onComplete));
+}
+
 UIOfflineIncomePopup::UIOfflineIncomePopup() {
     HandedRewards();
     AddButton(
         "Collect", [this](const std::vector<std::string>&) { Collect(); }, "Collect");
-    AddButton(
+    auto& twice = AddButton(
         "CollectTwice", [this](const std::vector<std::string>&) { CollectTwice(); }, "Collect x2");
+    // Like every advertisement button, it cannot be pressed while no advertisement is ready.
+    twice.unavailable = [] {
+        return AdsAvailability::IsRewardedReady() ? std::string()
+                                                  : Lang::GetText("No advertisement can be shown now");
+    };
 }
 
 bool UIOfflineIncomePopup::Offer(const ItemAmount& income, int32_t minutesAway) {
@@ -76,12 +88,8 @@ void UIOfflineIncomePopup::Collect() {
 
 void UIOfflineIncomePopup::CollectTwice() {
     if (!IsOpen() || !(amount.amount > 0.0)) return;
-    if (!watchRewardedAd) {
-        Log::Wrn("[UIOfflineIncomePopup] No rewarded advertisement is available");
-        return;
-    }
     engine::Ref<UIOfflineIncomePopup> self(this);
-    watchRewardedAd(
+    Ads::Watch(
         kAdPlacement, [] { Log::Wrn("[UIOfflineIncomePopup] The advertisement was not shown"); },
         [self] {
             // Paid out: twice what the window shows now, once, and only while it still shows it.
@@ -106,8 +114,6 @@ void UIOfflineIncomePopup::Grant(double total) {
 
 void UIOfflineIncomePopup::OnEnable() {
     UIWindow::OnEnable();
-    // Like every advertisement button, it cannot be pressed while no advertisement can be shown.
-    if (auto* button = FindButton("CollectTwice")) button->enabled = static_cast<bool>(watchRewardedAd);
 }
 
 void UIOfflineIncomePopup::OnDisable() {

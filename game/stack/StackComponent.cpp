@@ -17,6 +17,7 @@
 #include "core/items/Inventory.h"
 #include "core/items/ItemDatabase.h"
 #include "core/save/Player.h"
+#include "core/ui/TapComponent.h"
 #include "core/ui/UIFields.h"
 #include "core/ui/UINotEnoughPopup.h"
 #include "core/ui/UIWorldSpaceIcon.h"
@@ -25,7 +26,6 @@
 #include "engine/Physics.h"
 #include "engine/TweenEngine.h"
 #include "game/camera/CameraController.h"
-#include "core/ui/TapComponent.h"
 #include "game/stack/StackData.h"
 
 namespace archipel {

@@ -76,6 +76,8 @@ private:
     void RegisterAnalyticsCommands();
     // lands, land pay, worldmap, monster start|tap|button.
     void RegisterLandCommands();
+    // ad and its ready, fail, watch and close.
+    void RegisterAdCommands();
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();

@@ -1,5 +1,5 @@
 # Runs the desktop game's screenshot mode on a virtual display and checks the picture.
-#   cmake -DXVFB_RUN=... -DARCHIPEL=... -DCHECK=... -DKIND=fresh|scripted|window-NAME -DSOURCE_DIR=...
+#   cmake -DXVFB_RUN=... -DARCHIPEL=... -DCHECK=... -DKIND=fresh|scripted|advertisement|window-NAME -DSOURCE_DIR=...
 #         -DWORK_DIR=... -P RunScreenshot.cmake
 # A window-NAME kind plays tests/frontend/screenshot/window-NAME.txt, which opens that window, and
 # checks that a window is drawn in the middle of the picture.
@@ -13,6 +13,12 @@ if(KIND STREQUAL "scripted")
        --script "${SOURCE_DIR}/tests/frontend/screenshot/played.txt")
 endif()
 set(checks --expect-width 1280 --expect-height 720)
+if(KIND STREQUAL "advertisement")
+  # Collecting twice: the advertisement covers the whole window, HUD included.
+  list(APPEND args --data-dir "${WORK_DIR}/data"
+       --script "${SOURCE_DIR}/tests/frontend/screenshot/advertisement.txt")
+  list(APPEND checks --no-hud --expect-advertisement)
+endif()
 if(KIND MATCHES "^window-")
   list(APPEND args --data-dir "${WORK_DIR}/data"
        --script "${SOURCE_DIR}/tests/frontend/screenshot/${KIND}.txt")

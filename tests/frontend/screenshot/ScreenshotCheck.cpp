@@ -5,7 +5,9 @@
 //     archipel_screenshot_check FILE [--expect-width W --expect-height H] [--expect-window] [--no-hud]
 //
 // --expect-window: a window is drawn in the middle (much of it the window's ground, with text on
-// it); --no-hud: the picture is of the first start's questions, before the HUD shows.
+// it); --no-hud: the picture is of the first start's questions, before the HUD shows;
+// --expect-advertisement: an advertisement covers the window (its dark ground along the top, with
+// its orange caption).
 
 #include <algorithm>
 #include <cmath>
@@ -70,10 +72,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     int expectW = 0, expectH = 0;
-    bool expectWindow = false, hudShown = true;
+    bool expectWindow = false, hudShown = true, expectAd = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--expect-window") == 0) expectWindow = true;
         if (std::strcmp(argv[i], "--no-hud") == 0) hudShown = false;
+        if (std::strcmp(argv[i], "--expect-advertisement") == 0) expectAd = true;
         if (i + 1 >= argc) continue;
         if (std::strcmp(argv[i], "--expect-width") == 0)
             expectW = std::atoi(argv[++i]);
@@ -127,6 +130,19 @@ int main(int argc, char** argv) {
         const double share = n ? static_cast<double>(ground) / n : 0.0;
         std::printf("window: %5d colours, %5.1f%% window ground\n", inside.colours, share * 100);
         check(share > 0.25 && inside.colours >= 16, "a window is drawn in the middle");
+    }
+    if (expectAd) {
+        // The strip above the advertisement's picture: its ground (0x0B1520) and the orange caption.
+        int ground = 0, caption = 0, n = 0;
+        for (int y = hud.y0; y < hud.y1; ++y)
+            for (int x = hud.x0; x < hud.x1; ++x, ++n) {
+                const unsigned char* p = pixels + (static_cast<size_t>(y) * width + x) * 3;
+                if (std::abs(p[0] - 0x0B) + std::abs(p[1] - 0x15) + std::abs(p[2] - 0x20) < 24) ++ground;
+                if (std::abs(p[0] - 0xF2) + std::abs(p[1] - 0xA5) + std::abs(p[2] - 0x41) < 60) ++caption;
+            }
+        const double groundShare = n ? static_cast<double>(ground) / n : 0.0;
+        std::printf("advertisement: %5.1f%% ground, %d caption pixels\n", groundShare * 100, caption);
+        check(groundShare > 0.6 && caption > 30, "an advertisement covers the window");
     }
     // Terrain and plots on the sea: much of the middle is not the sea's colour.
     check(middle.colours >= 8 && middle.unlikeMost > 0.10, "the island region holds content");

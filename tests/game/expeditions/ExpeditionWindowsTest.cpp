@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/AdMediation.h"
+#include "game/rewards/UIWatchAdPopup.h"
+
 #include <string>
 
 #include "core/app/App.h"
@@ -100,7 +103,22 @@ TEST_F(ExpeditionWindows, AShipOutShowsItsTimeSkipsAndThenItsClaim) {
     Manager().balance.adSkipDuration = 300;
     EXPECT_EQ(UIExpeditionPanel::AdSkipText(), "Skip\n<size=50%>(5 min)</size>");
 
-    ASSERT_TRUE(Panel().Press("SkipAd", {"reef_fishing"}).Ok()) << "no ad service: granted at once";
+    // The watch-ad popup first, then the advertisement; the skip comes when it pays out.
+    const int32_t leftBefore = Manager().datas.at(241002).SecondsLeft();
+    ASSERT_TRUE(Panel().Press("SkipAd", {"reef_fishing"}).Ok());
+    game.Frames(30);
+    auto* adPopup = WindowManager::Instance()->Get<UIWatchAdPopup>();
+    ASSERT_NE(adPopup, nullptr);
+    ASSERT_TRUE(adPopup->IsOpen());
+    EXPECT_EQ(adPopup->adOrigin, "expedition_skip");
+    EXPECT_EQ(adPopup->txtText, "Take time off the ship's voyage");
+    EXPECT_EQ(Manager().datas.at(241002).SecondsLeft(), leftBefore);
+    ASSERT_TRUE(WindowManager::Instance()->Press("AdInfoPopup", "Watch").Ok());
+    auto& ads = static_cast<engine::LocalAdMediation&>(*game.Engine().Services().ads);
+    ASSERT_TRUE(ads.IsShowing());
+    EXPECT_EQ(ads.ShowingPlacement(), "expedition_skip");
+    EXPECT_EQ(Manager().datas.at(241002).SecondsLeft(), leftBefore) << "not before it pays out";
+    ASSERT_TRUE(ads.FinishShowing());
     EXPECT_EQ(Manager().datas.at(241002).SecondsLeft(), 0);
     game.Frames(40);
     display = Panel().Display();

@@ -16,6 +16,7 @@
 #include "core/ui/UISpriteText.h"
 #include "core/ui/WindowDisplay.h"
 #include "core/ui/WindowManager.h"
+#include "engine/AdMediation.h"
 #include "game/generators/InfoBox.h"
 #include "game/generators/UIBuildingPopup.h"
 #include "game/generators/UIBuildingStatSlot.h"
@@ -36,8 +37,6 @@ using namespace content_ids;
 class BuildingWindow : public ProductionFixture {
 protected:
     UIBuildingPopup* popup = nullptr;
-    std::vector<std::string> adPlacements;
-    bool adPaysOut = true;
     TutorialData runningTutorial;
 
     void SetUp() override {
@@ -45,22 +44,17 @@ protected:
         if (HasFatalFailure()) return;
         popup = InstallWindow<UIBuildingPopup>(WindowID::BuildingPopup, "BuildingPopup");
         ASSERT_NE(popup, nullptr);
-        UIOfflineIncomePopup::watchRewardedAd = [this](const std::string& placement,
-                                                       std::function<void()> onFailed,
-                                                       std::function<void()> onComplete) {
-            adPlacements.push_back(placement);
-            adPaysOut ? onComplete() : onFailed();
-        };
     }
 
     void TearDown() override {
         player.tutorial.currentTutorial = nullptr;
-        UIOfflineIncomePopup::watchRewardedAd = nullptr;
         UIBuildingPopup::isInitialTutorialCompleted = nullptr;
-        AdsAvailability::SetReadyCheckQuietly(nullptr);
     }
 
     WindowManager& Windows() { return *WindowManager::Instance(); }
+    engine::LocalAdMediation& Ads() {
+        return static_cast<engine::LocalAdMediation&>(*game.Engine().Services().ads);
+    }
 
     // The window of type T under `id`: the scene's own when it already is one, else a T put in
     // place of the plain window object the scene authors (or in a new object when it has none).
@@ -251,8 +245,11 @@ TEST_F(BuildingWindow, AMotivatedBuildingsButtonCountsDownEveryFrameAndCannotBeP
     const double gems = player.inventory.GetAmount(kGems);
 
     ASSERT_TRUE(Press("motivate").Ok());
-    EXPECT_EQ(adPlacements, std::vector<std::string>{"generator_motivation"});
+    ASSERT_TRUE(Ads().IsShowing());
+    EXPECT_EQ(Ads().ShowingPlacement(), "generator_motivation");
     Generator& data = *slot.GetGenerator();
+    EXPECT_FALSE(data.IsMotivationActive()) << "not before the advertisement pays out";
+    ASSERT_TRUE(Ads().FinishShowing());
     ASSERT_TRUE(data.IsMotivationActive());
     EXPECT_EQ(player.inventory.GetAmount(kGems), gems) << "an advertisement pays for it";
 
@@ -269,7 +266,8 @@ TEST_F(BuildingWindow, AMotivatedBuildingsButtonCountsDownEveryFrameAndCannotBeP
     const auto endBefore = data.motivationEndTimestamp;
     EXPECT_EQ(Press("motivate").status, PressStatus::ButtonDisabled);
     popup->OnClickMotivate();
-    EXPECT_EQ(adPlacements.size(), 1u) << "a tap while motivated does nothing";
+    EXPECT_FALSE(Ads().IsShowing()) << "a tap while motivated does nothing";
+    EXPECT_EQ(Ads().Shows(), 1);
     EXPECT_EQ(data.motivationEndTimestamp, endBefore);
 
     // Once it has run out the button offers motivation again.
@@ -279,38 +277,28 @@ TEST_F(BuildingWindow, AMotivatedBuildingsButtonCountsDownEveryFrameAndCannotBeP
     EXPECT_EQ(Button("motivate").label, "Motivate");
     EXPECT_TRUE(Button("motivate").enabled);
 
-    // An advertisement that was not shown motivates nothing.
-    adPaysOut = false;
+    // An advertisement closed before its end motivates nothing.
     ASSERT_TRUE(Press("motivate").Ok());
+    ASSERT_TRUE(Ads().CloseShowing());
     EXPECT_FALSE(data.IsMotivationActive());
 }
 
 TEST_F(BuildingWindow, TheMotivateButtonTakesPressesOnlyWhileAnAdvertisementCanBeShown) {
-    struct Case {
-        const char* name;
-        bool watcher;
-        int readyCheck;  // -1: none installed
-        bool enabled;
-    };
-    const Case cases[] = {
-        {"no advertisement service", false, -1, false},
-        {"a service without a readiness check", true, -1, true},
-        {"a service with no advertisement loaded", true, 0, false},
-        {"a service with an advertisement loaded", true, 1, true},
-    };
     auto& slot = Build(*producer);
     Open(slot);
-    auto watcher = UIOfflineIncomePopup::watchRewardedAd;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        UIOfflineIncomePopup::watchRewardedAd = c.watcher ? watcher : nullptr;
-        if (c.readyCheck < 0)
-            AdsAvailability::SetReadyCheck(nullptr);
-        else
-            AdsAvailability::SetReadyCheck([ready = c.readyCheck == 1] { return ready; });
-        game.Frames(1);
-        EXPECT_EQ(Button("motivate").enabled, c.enabled);
-    }
+    game.Frames(1);
+    EXPECT_TRUE(Button("motivate").enabled) << "an advertisement loaded at the start";
+
+    // Closed early, and the next one does not load: nothing to show until the retry brings one.
+    Ads().ScriptNextLoad(false);
+    ASSERT_TRUE(Press("motivate").Ok());
+    ASSERT_TRUE(Ads().CloseShowing());
+    game.Frames(1);
+    EXPECT_FALSE(Button("motivate").enabled);
+    EXPECT_EQ(Press("motivate").status, PressStatus::ButtonDisabled);
+
+    game.Engine().Advance(2.1);
+    EXPECT_TRUE(Button("motivate").enabled) << "the retry loaded one and the button followed";
 }
 
 // ---------------------------------------------------------------- demolish

@@ -15,15 +15,17 @@
 #include "core/save/Player.h"
 #include "core/timers/Epoch.h"
 #include "core/ui/WindowManager.h"
+#include "engine/AdMediation.h"
 #include "engine/Engine.h"
 #include "game/generators/OfflineIncome.h"
 #include "game/generators/OfflineIncomeConfig.h"
 #include "game/generators/UIOfflineIncomePopup.h"
+#include "game/rewards/Ads.h"
 #include "game/rewards/UIRewardPopup.h"
 #include "game/stack/StackComponents.h"
 #include "game/stack/StackData.h"
-#include "tests/support/TestHost.h"
 #include "tests/support/ContentIds.h"
+#include "tests/support/TestHost.h"
 
 namespace archipel {
 namespace offline_income_test {
@@ -60,7 +62,9 @@ protected:
         windows.RegisterWindows();
         popup = object.GetComponent<UIOfflineIncomePopup>();
     }
-    ~OfflineIncomeTest() override { UIOfflineIncomePopup::watchRewardedAd = nullptr; }
+    engine::LocalAdMediation& Service() {
+        return static_cast<engine::LocalAdMediation&>(*game.Engine().Services().ads);
+    }
 
     static OfflineIncome& Income() { return App::Player->offlineIncome; }
     static double Coins() { return App::Player->inventory.GetAmount(kCoins); }
@@ -195,44 +199,59 @@ TEST_F(OfflineIncomeTest, APauseDuringTheIntroDoesNotThrowTheAbsenceAway) {
 }
 
 TEST_F(OfflineIncomeTest, CollectingTwiceGrantsTwiceOnceTheAdvertisementPaysOut) {
-    std::vector<std::string> placements;
-    std::function<void()> finishAd;
-    UIOfflineIncomePopup::watchRewardedAd = [&](const std::string& placement, std::function<void()>,
-                                                std::function<void()> onComplete) {
-        placements.push_back(placement);
-        finishAd = onComplete;
-    };
+    auto& ads = Service();
     AwayFor(95 * 60);
     ASSERT_TRUE(Shown());
     const double before = Coins();
     EXPECT_TRUE(WindowManager::Instance()->Press("OfflineIncomePopup", "CollectTwice").Ok());
-    EXPECT_EQ(placements, std::vector<std::string>{"offline_income"});
+    ASSERT_TRUE(ads.IsShowing());
+    EXPECT_EQ(ads.ShowingPlacement(), "offline_income");
     EXPECT_TRUE(Shown()) << "open while the advertisement plays";
-    ASSERT_TRUE(finishAd);
-    finishAd();
+    EXPECT_EQ(Income().lastTimeOnlineTimestamp, Now()) << "the time in the advertisement is not time away";
+    ASSERT_TRUE(ads.FinishShowing());
     EXPECT_FALSE(Shown());
     RunRewardPopup();
     EXPECT_EQ(Coins(), before + 1900);
+    EXPECT_EQ(App::Player->adsWatched, 1);
 
-    finishAd();  // a second pay-out of the same advertisement
+    EXPECT_FALSE(ads.FinishShowing()) << "the advertisement has closed";
     game.Frames(30);
     EXPECT_EQ(Coins(), before + 1900) << "twice the amount and nothing more";
 }
 
 TEST_F(OfflineIncomeTest, AnAdvertisementThatDoesNotPayOutLeavesTheWindowOpen) {
-    UIOfflineIncomePopup::watchRewardedAd = [](const std::string&, std::function<void()> onFailed,
-                                               std::function<void()>) { onFailed(); };
-    AwayFor(95 * 60);
-    ASSERT_TRUE(Shown());
-    const double before = Coins();
-    EXPECT_TRUE(WindowManager::Instance()->Press("OfflineIncomePopup", "CollectTwice").Ok());
-    game.Frames(30);
-    EXPECT_TRUE(Shown());
-    EXPECT_EQ(popup->amount.amount, 950);
-    EXPECT_EQ(Coins(), before);
+    struct Case {
+        const char* name;
+        bool displayFails;
+    };
+    for (const Case c : {Case{"closed before its end", false}, Case{"failed to show", true}}) {
+        SCOPED_TRACE(c.name);
+        auto& ads = Service();
+        AwayFor(95 * 60);
+        ASSERT_TRUE(Shown());
+        const double before = Coins();
+        if (c.displayFails) ads.FailNextDisplay();
+        EXPECT_TRUE(WindowManager::Instance()->Press("OfflineIncomePopup", "CollectTwice").Ok());
+        if (!c.displayFails) {
+            ASSERT_TRUE(ads.IsShowing());
+            ASSERT_TRUE(ads.CloseShowing());
+        }
+        game.Frames(30);
+        EXPECT_TRUE(Shown());
+        EXPECT_EQ(popup->amount.amount, 950);
+        EXPECT_EQ(Coins(), before);
+        EXPECT_EQ(App::Player->adsWatched, 0);
+        WindowManager::Instance()->Close(*popup);
+        game.Frames(30);
+    }
 }
 
 TEST_F(OfflineIncomeTest, WithoutAdvertisementsCollectingTwiceCannotBePressed) {
+    // The loaded advertisement is used up and the next one does not load.
+    auto& ads = Service();
+    ads.SetLoadPolicy(engine::LocalAdMediation::LoadPolicy::Fail);
+    Ads::Watch("offline_income", nullptr, nullptr);
+    ASSERT_TRUE(ads.CloseShowing());
     AwayFor(95 * 60);
     ASSERT_TRUE(Shown());
     EXPECT_EQ(WindowManager::Instance()->Press("OfflineIncomePopup", "CollectTwice").status,
@@ -240,6 +259,20 @@ TEST_F(OfflineIncomeTest, WithoutAdvertisementsCollectingTwiceCannotBePressed) {
     popup->CollectTwice();
     game.Frames(30);
     EXPECT_TRUE(Shown());
+    EXPECT_FALSE(ads.IsShowing());
+}
+
+TEST_F(OfflineIncomeTest, TheSharedEntryPointShowsTheRealServicesAdvertisement) {
+    // Features that ask through the window's entry point get the real rewarded advertisement.
+    auto& ads = Service();
+    int completed = 0;
+    UIOfflineIncomePopup::watchRewardedAd("unit_skip_training", nullptr, [&] { ++completed; });
+    ASSERT_TRUE(ads.IsShowing());
+    EXPECT_EQ(ads.ShowingPlacement(), "unit_skip_training");
+    EXPECT_EQ(completed, 0);
+    ASSERT_TRUE(ads.FinishShowing());
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(App::Player->adsWatched, 1);
 }
 
 TEST_F(OfflineIncomeTest, ClosingTheWindowOtherwiseGrantsNothing) {
