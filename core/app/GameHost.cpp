@@ -1,6 +1,7 @@
 #include "core/app/GameHost.h"
 
 #include "game/expeditions/ExpeditionComponents.h"
+#include "game/quests/QuestComponents.h"
 #include "game/generators/BuildingWindowComponents.h"
 #include "game/generators/GeneratorComponents.h"
 #include "game/researches/ResearchComponents.h"
@@ -63,6 +64,7 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     RegisterGeneratorComponents(factory);
     RegisterStackComponents(factory);
     RegisterExpeditionComponents(factory);
+    RegisterQuestComponents(factory);
     RegisterBuildingWindowComponents(factory);
     RegisterRewardComponents(factory);
     RegisterFeedbackComponents(factory);

@@ -86,6 +86,15 @@ void AnalConsts::StackUpgraded(int32_t level) {
     Analytics::Log(STACK_UPGRADED, p);
 }
 
+void AnalConsts::QuestCompleted(const std::string& questLine, int32_t index) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    p[PARAM_PLAYTIME_DAYS] = PlayTimeDays();
+    p[PARAM_PLAYER_LEVEL] = PlayerLevel();
+    p[PARAM_NAME] = StringExtensions::Sanitaze(questLine);
+    p[PARAM_INDEX] = std::to_string(index);
+    Analytics::Log(QUEST_COMPLETED, p);
+}
+
 void AnalConsts::GeneratorPurchased(const std::string& name, uint64_t mapID) {
     if (!App::Player) return;
     const LevelTemplate* map = FindMap(mapID);

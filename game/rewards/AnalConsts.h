@@ -17,6 +17,8 @@ public:
     static constexpr const char* BUILDING_UNLOCKED = "building_unlocked";
     static constexpr const char* RESEARCH_COMPLETE = "research_completed";
     static constexpr const char* PROGRESS = "progress";
+    static constexpr const char* QUEST_COMPLETED = "quest_completed";
+    static constexpr const char* PARAM_INDEX = "index";
     static constexpr const char* PARAM_LEVEL = "level";
     static constexpr const char* PARAM_NAME = "name";
     static constexpr const char* PARAM_PLAYER_LEVEL = "player_level";
@@ -42,6 +44,8 @@ public:
     static void BuildingUnlocked(const std::string& name);
     // A research completed at `level`, then the count of completed building researches.
     static void ResearchComplete(const std::string& name, int32_t level, int32_t completedBuildingResearches);
+    // A quest of the line titled `questLine` was claimed; `index` is its task's place in the line.
+    static void QuestCompleted(const std::string& questLine, int32_t index);
     // "Timer" with the minutes since the application started, rounded and clamped to 1..60.
     static void LogTimeInMinutes();
 
