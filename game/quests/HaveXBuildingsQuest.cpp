@@ -4,18 +4,19 @@
 #include "core/app/Events.h"
 #include "core/save/Player.h"
 #include "game/generators/Generator.h"
-#include "game/generators/GeneratorComponent.h"
 #include "game/quests/QuestsManager.h"
 
 namespace archipel {
 
 int32_t HaveXBuildingsQuest::Count() const {
     if (!App::Player || generatorConfig.id == 0) return 0;
+    // The records, not the building objects: a building object may appear a frame after its
+    // purchase or its island, its record is there at once.
+    const uint64_t island = App::Player->levels.CurrentLevelId();
+    if (island == 0) return 0;
     int32_t count = 0;
-    for (auto* component : App::Player->generators.GetActiveGenerators())
-        if (const Generator* data = component ? component->Data() : nullptr;
-            data && data->templateID == generatorConfig.id)
-            ++count;
+    for (const auto& [id, data] : App::Player->generators.datas)
+        if (data.templateID == generatorConfig.id && data.isBought && data.mapID == island) ++count;
     return count;
 }
 

@@ -19,7 +19,7 @@ public:
 
     bool NeedsIsland() const override { return true; }
     void OnIslandLoaded() override;
-    // The player's buildings of the kind placed on the loaded island.
+    // The player's buildings of the kind on the loaded island.
     int32_t Count() const;
 
     template <class V>
