@@ -72,6 +72,8 @@ private:
     void RegisterExpeditionCommands();
     // research and its add, fill and upgrade.
     void RegisterResearchCommands();
+    // quests, quest claim|go, achievements, achievement claim, avatars, avatar buy|select.
+    void RegisterQuestCommands();
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();
