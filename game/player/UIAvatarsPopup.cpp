@@ -18,15 +18,12 @@ AvatarManager* Avatars() {
     return App::Player ? &App::Player->avatars : nullptr;
 }
 
-// "<sprite=2> 20" for gems, "<sprite=0> 500" for coins, else the amount and the item's name.
+// The currency's sprite and the amount ("<sprite=2> 20").
 std::string PriceText(const Price& price) {
     const auto* registry = MasterConfig::Current();
     const auto* icons = registry ? registry->Get<ItemIconsConfig>() : nullptr;
     const std::string amount = NumberUtils::ToPrice(price.amount);
-    if (icons && price.currency.id == icons->SoftCurrency.id) return "<sprite=0> " + amount;
-    if (icons && price.currency.id == icons->HardCurrency.id) return "<sprite=2> " + amount;
-    const auto* item = price.currency.Get();
-    return amount + (item ? " " + Lang::GetText(item->title) : std::string());
+    return icons ? icons->GetIconText(price.currency.id) + " " + amount : amount;
 }
 }  // namespace
 
@@ -87,6 +84,7 @@ WindowDisplay UIAvatarsPopup::Display() const {
         row.picture = config->sprite;
         row.label = Lang::GetText(config->title);
         row.selected = id == avatars->selectedAvatarID;
+        row.detail = Lang::GetText(avatar.isBought ? "Owned" : "For sale");
         if (row.selected) {
             row.value = Lang::GetText("Chosen");
         } else if (avatar.isBought) {

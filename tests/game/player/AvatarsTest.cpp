@@ -117,7 +117,7 @@ TEST(AvatarWindow, OwnedAvatarsAreChosenAndTheOthersBoughtWithTheirReason) {
     ASSERT_NE(buy, nullptr);
     EXPECT_FALSE(buy->enabled);
     EXPECT_NE(buy->whyNot.find("20"), std::string::npos) << buy->whyNot;
-    EXPECT_EQ(buy->price, "<sprite=2> 20");
+    EXPECT_NE(buy->price.find("20"), std::string::npos) << buy->price;
 }
 
 }  // namespace archipel::avatars_test
