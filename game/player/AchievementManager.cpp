@@ -30,7 +30,8 @@ void AchievementManager::Initialize() {
     });
     deeds_.Add(Events::OnMonsterKilled, [this] { Count(AchievementType::MonsterKilled); });
     deeds_.Add(Events::OnNPCIdeaClaimed, [this] { Count(AchievementType::InvestmentsMade); });
-    deeds_.Add(Events::OnExpeditionCompleted, [this](uint64_t) { Count(AchievementType::ExpeditionsCompleted); });
+    deeds_.Add(Events::OnExpeditionCompleted,
+               [this](uint64_t) { Count(AchievementType::ExpeditionsCompleted); });
     deeds_.Add(Events::OnResearchComplete, [this](uint64_t) { Count(AchievementType::ResearchDone); });
     deeds_.Add(Events::OnGeneratorUpgraded, [this](Generator& generator) { OnGeneratorUpgraded(generator); });
 }
@@ -53,7 +54,8 @@ void AchievementManager::OnGeneratorUpgraded(const Generator& generator) {
 
 ActionResult AchievementManager::Claim(uint64_t id) {
     auto it = datas.find(id);
-    if (it == datas.end() || !it->second.Config()) return ActionResult::Refused("there is no such achievement");
+    if (it == datas.end() || !it->second.Config())
+        return ActionResult::Refused("there is no such achievement");
     Achievement& record = it->second;
     const int32_t threshold = record.CurrentThreshold();
     if (record.count < threshold)

@@ -38,7 +38,8 @@ void AvatarManager::OnAllDataPrepared() {
 void AvatarManager::Initialize() {
     DataHolder::Initialize();
     if (selectedAvatarID == 0 && !datas.empty()) selectedAvatarID = datas.begin()->second.templateID;
-    if (selectedAvatarID == 0) Log::Err("[Avatars] The content has no avatar: the player is shown without one");
+    if (selectedAvatarID == 0)
+        Log::Err("[Avatars] The content has no avatar: the player is shown without one");
 }
 
 ActionResult AvatarManager::Select(uint64_t id) {
@@ -95,9 +96,10 @@ std::optional<std::string> AvatarManager::CheckContent(const MasterConfig& regis
     if (all.empty()) return std::nullopt;
     for (const auto* config : all)
         if (config->isDefault) return std::nullopt;
-    return fmt::format("avatars: none of the {} avatars is a default one (\"isDefault\": true); a new player "
-                       "needs one to be shown with",
-                       all.size());
+    return fmt::format(
+        "avatars: none of the {} avatars is a default one (\"isDefault\": true); a new player "
+        "needs one to be shown with",
+        all.size());
 }
 
 }  // namespace archipel

@@ -31,8 +31,9 @@ std::vector<Achievement*> UIAchievementList::Items() {
     if (!App::Player) return out;
     for (auto& [id, record] : App::Player->achievements.datas)
         if (record.Config()) out.push_back(&record);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Achievement* a, const Achievement* b) { return a->Progress() > b->Progress(); });
+    std::stable_sort(out.begin(), out.end(), [](const Achievement* a, const Achievement* b) {
+        return a->Progress() > b->Progress();
+    });
     return out;
 }
 

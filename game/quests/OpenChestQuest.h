@@ -6,8 +6,8 @@
 
 #include "core/common/Poly.h"
 #include "core/configs/ConfigRef.h"
-#include "game/rewards/ChestConfig.h"
 #include "game/quests/QuestTask.h"
+#include "game/rewards/ChestConfig.h"
 
 namespace archipel {
 

@@ -35,7 +35,8 @@ ActionResult QuestData::Claim(bool force) {
     if (!force) {
         if (progress < Target())
             return ActionResult::Refused(fmt::format("the quest is not finished: {}/{}",
-                                                     NumberUtils::Format(progress), NumberUtils::Format(Target())));
+                                                     NumberUtils::Format(progress),
+                                                     NumberUtils::Format(Target())));
         if (state != QuestState::Calimable) {
             Log::Err("Quest is not in correct state to be calimed");
             return ActionResult::Refused("the quest is not claimable");

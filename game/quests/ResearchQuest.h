@@ -6,8 +6,8 @@
 
 #include "core/common/Poly.h"
 #include "core/configs/ConfigRef.h"
-#include "game/researches/ResearchConfig.h"
 #include "game/quests/QuestTask.h"
+#include "game/researches/ResearchConfig.h"
 
 namespace archipel {
 

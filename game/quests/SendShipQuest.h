@@ -12,7 +12,6 @@ namespace archipel {
 // Sends ships out: every expedition start counts.
 class SendShipQuest : public PolyOf<SendShipQuest, QuestTask> {
 public:
-
     std::optional<WindowID> GoWindow() const override;
 
     template <class V>

@@ -100,7 +100,7 @@ WindowDisplay UIQuestList::Display() const {
         if (quest.Task()) section.rows.push_back(UIQuestSlot::Row(quest, claim, go));
     if (section.rows.empty())
         display.text = Lang::GetText(manager->currentQuestlineID == 0 ? "Every quest is done: well played!"
-                                                                       : "No quest right now");
+                                                                      : "No quest right now");
     return display;
 }
 

@@ -25,7 +25,8 @@ std::string UIQuestSlot::RewardsText(const QuestTask& task) {
         auto* item = dynamic_cast<const ItemReward*>(reward.get());
         if (!item) continue;
         const ItemConfig* kind = ItemDatabase::FindAnywhere(item->item.id);
-        const std::string part = NumberUtils::ToPrice(item->amount) + " " + (kind ? Lang::GetText(kind->title) : "");
+        const std::string part =
+            NumberUtils::ToPrice(item->amount) + " " + (kind ? Lang::GetText(kind->title) : "");
         out += (out.empty() ? "" : ", ") + part;
     }
     return out;

@@ -71,9 +71,12 @@ Achievement& RequireAchievement(Player& player, const std::string& text) {
 
 Json AchievementJson(const Achievement& a) {
     const auto* config = a.Config();
-    return Json{{"id", a.ID()},         {"name", config ? config->name : std::string()},
-                {"count", a.count},     {"level", a.level},
-                {"threshold", a.CurrentThreshold()}, {"canBeClaimed", a.CanBeClaimed()}};
+    return Json{{"id", a.ID()},
+                {"name", config ? config->name : std::string()},
+                {"count", a.count},
+                {"level", a.level},
+                {"threshold", a.CurrentThreshold()},
+                {"canBeClaimed", a.CanBeClaimed()}};
 }
 
 Json AvatarsJson(AvatarManager& avatars) {
@@ -81,9 +84,14 @@ Json AvatarsJson(AvatarManager& avatars) {
     for (const auto& [id, avatar] : avatars.datas) {
         const auto* config = avatar.Config();
         if (!config) continue;
-        Json entry{{"id", id}, {"name", config->name}, {"bought", avatar.isBought},
-                   {"selected", id == avatars.selectedAvatarID}, {"default", config->isDefault}};
-        if (config->price) entry["price"] = Json{{"currency", config->price->currency.id}, {"amount", config->price->amount}};
+        Json entry{{"id", id},
+                   {"name", config->name},
+                   {"bought", avatar.isBought},
+                   {"selected", id == avatars.selectedAvatarID},
+                   {"default", config->isDefault}};
+        if (config->price)
+            entry["price"] =
+                Json{{"currency", config->price->currency.id}, {"amount", config->price->amount}};
         list.push_back(std::move(entry));
     }
     return Json{{"selected", avatars.selectedAvatarID}, {"avatars", std::move(list)}};
@@ -106,34 +114,35 @@ void Console::RegisterQuestCommands() {
                    return QuestsJson(ProgressionPlayer().quests);
                });
 
-    AddCommand("quest", "quest claim QUEST | quest go QUEST",
-               "claims a claimable quest (its rewards are granted) or takes its go button; QUEST is a task id "
-               "or its short name",
-               [](const Args& args) {
-                   const std::string usage = "quest claim QUEST | quest go QUEST";
-                   CommandArgs::Expect(args, 2, 2, usage);
-                   auto& player = ProgressionPlayer();
-                   QuestData& quest = RequireQuest(args[1]);
-                   const uint64_t id = quest.ID();
-                   if (args[0] == "claim") {
-                       const Json before = QuestJson(quest);
-                       const auto claimed = quest.Claim(false);
-                       if (!claimed)
-                           throw CommandError(fmt::format("cannot claim {}: {}", before["name"].get<std::string>(),
-                                                          claimed.Reason()));
-                       Json out = QuestsJson(player.quests);
-                       out["claimed"] = id;
-                       return out;
-                   }
-                   if (args[0] == "go") {
-                       const QuestTask* task = quest.Task();
-                       if (!task || !task->GoWindow())
-                           throw CommandError("this quest has no go button: its goal is reached on the island");
-                       UIQuestList::Go(*task);
-                       return Json{{"went", static_cast<int32_t>(*task->GoWindow())}};
-                   }
-                   throw CommandError("usage: " + usage);
-               });
+    AddCommand(
+        "quest", "quest claim QUEST | quest go QUEST",
+        "claims a claimable quest (its rewards are granted) or takes its go button; QUEST is a task id "
+        "or its short name",
+        [](const Args& args) {
+            const std::string usage = "quest claim QUEST | quest go QUEST";
+            CommandArgs::Expect(args, 2, 2, usage);
+            auto& player = ProgressionPlayer();
+            QuestData& quest = RequireQuest(args[1]);
+            const uint64_t id = quest.ID();
+            if (args[0] == "claim") {
+                const Json before = QuestJson(quest);
+                const auto claimed = quest.Claim(false);
+                if (!claimed)
+                    throw CommandError(fmt::format("cannot claim {}: {}", before["name"].get<std::string>(),
+                                                   claimed.Reason()));
+                Json out = QuestsJson(player.quests);
+                out["claimed"] = id;
+                return out;
+            }
+            if (args[0] == "go") {
+                const QuestTask* task = quest.Task();
+                if (!task || !task->GoWindow())
+                    throw CommandError("this quest has no go button: its goal is reached on the island");
+                UIQuestList::Go(*task);
+                return Json{{"went", static_cast<int32_t>(*task->GoWindow())}};
+            }
+            throw CommandError("usage: " + usage);
+        });
 
     AddCommand("achievements", "achievements", "every achievement: count, level, next threshold",
                [](const Args& args) {
@@ -145,41 +154,44 @@ void Console::RegisterQuestCommands() {
                                {"anyToClaim", ProgressionPlayer().achievements.AnyToClaim()}};
                });
 
-    AddCommand("achievement", "achievement claim ACHIEVEMENT",
-               "claims the next level of an achievement (its reward is granted)", [](const Args& args) {
-                   CommandArgs::Expect(args, 2, 2, "achievement claim ACHIEVEMENT");
-                   if (args[0] != "claim") throw CommandError("usage: achievement claim ACHIEVEMENT");
-                   auto& player = ProgressionPlayer();
-                   auto& a = RequireAchievement(player, args[1]);
-                   const auto claimed = player.achievements.Claim(a.ID());
-                   if (!claimed)
-                       throw CommandError(fmt::format("cannot claim {}: {}", a.Config()->name, claimed.Reason()));
-                   Json out = AchievementJson(a);
-                   out["claimed"] = true;
-                   return out;
-               });
+    AddCommand(
+        "achievement", "achievement claim ACHIEVEMENT",
+        "claims the next level of an achievement (its reward is granted)", [](const Args& args) {
+            CommandArgs::Expect(args, 2, 2, "achievement claim ACHIEVEMENT");
+            if (args[0] != "claim") throw CommandError("usage: achievement claim ACHIEVEMENT");
+            auto& player = ProgressionPlayer();
+            auto& a = RequireAchievement(player, args[1]);
+            const auto claimed = player.achievements.Claim(a.ID());
+            if (!claimed)
+                throw CommandError(fmt::format("cannot claim {}: {}", a.Config()->name, claimed.Reason()));
+            Json out = AchievementJson(a);
+            out["claimed"] = true;
+            return out;
+        });
 
     AddCommand("avatars", "avatars", "every avatar: owned, chosen, price", [](const Args& args) {
         CommandArgs::Expect(args, 0, 0, "avatars");
         return AvatarsJson(ProgressionPlayer().avatars);
     });
 
-    AddCommand("avatar", "avatar buy AVATAR | avatar select AVATAR",
-               "buys an avatar for its price or chooses an owned one", [](const Args& args) {
-                   const std::string usage = "avatar buy AVATAR | avatar select AVATAR";
-                   CommandArgs::Expect(args, 2, 2, usage);
-                   auto& player = ProgressionPlayer();
-                   const auto& config = ConfigResolver().Resolve<AvatarConfig>(args[1], "avatar");
-                   ActionResult done = ActionResult::Refused("usage: " + usage);
-                   if (args[0] == "buy")
-                       done = player.avatars.Buy(config.id);
-                   else if (args[0] == "select")
-                       done = player.avatars.Select(config.id);
-                   else
-                       throw CommandError("usage: " + usage);
-                   if (!done) throw CommandError(fmt::format("cannot {} {}: {}", args[0], config.name, done.Reason()));
-                   return AvatarsJson(player.avatars);
-               });
+    AddCommand(
+        "avatar", "avatar buy AVATAR | avatar select AVATAR",
+        "buys an avatar for its price or chooses an owned one", [](const Args& args) {
+            const std::string usage = "avatar buy AVATAR | avatar select AVATAR";
+            CommandArgs::Expect(args, 2, 2, usage);
+            auto& player = ProgressionPlayer();
+            const auto& config = ConfigResolver().Resolve<AvatarConfig>(args[1], "avatar");
+            ActionResult done = ActionResult::Refused("usage: " + usage);
+            if (args[0] == "buy")
+                done = player.avatars.Buy(config.id);
+            else if (args[0] == "select")
+                done = player.avatars.Select(config.id);
+            else
+                throw CommandError("usage: " + usage);
+            if (!done)
+                throw CommandError(fmt::format("cannot {} {}: {}", args[0], config.name, done.Reason()));
+            return AvatarsJson(player.avatars);
+        });
 }
 
 }  // namespace archipel

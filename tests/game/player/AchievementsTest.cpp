@@ -29,7 +29,8 @@ TEST(AchievementThresholds, FollowTheCurveOfTheirKind) {
         float multiplier;
         std::vector<int32_t> levels1to6;
     };
-    for (const Case& c : {Case{5, 2.0f, {10, 40, 120, 320, 800, 1920}}, Case{5, 1.5f, {5, 20, 50, 100, 190, 340}}}) {
+    for (const Case& c :
+         {Case{5, 2.0f, {10, 40, 120, 320, 800, 1920}}, Case{5, 1.5f, {5, 20, 50, 100, 190, 340}}}) {
         for (int32_t level = 1; level <= 6; ++level)
             EXPECT_EQ(Achievement::CalculateThresholdForLevel(level, c.base, c.multiplier),
                       c.levels1to6[static_cast<size_t>(level - 1)])

@@ -132,7 +132,8 @@ TEST(QuestTaskKinds, HaveXBuildingsFinishesAtActivationWhenTheyStandAndRecountsI
 TEST(QuestTaskKinds, ResearchFinishesAtOnceForACompletedResearchAndMeetsItsTarget) {
     TestGame game;
     Running<ResearchQuest> done(2);
-    done.task->researchConfig = ConfigRef<ResearchConfig>(content_ids::kUnlockLumberyard);  // starts completed
+    done.task->researchConfig =
+        ConfigRef<ResearchConfig>(content_ids::kUnlockLumberyard);  // starts completed
     done.Start();
     EXPECT_EQ(done.Quest().state, QuestState::Calimable);
     EXPECT_TRUE(done.Quest().Claim(false)) << "a target of 2 is met too";
@@ -212,8 +213,8 @@ class QuestContent : public ::testing::TestWithParam<BrokenTask> {};
 
 TEST_P(QuestContent, BrokenTasksAreRefusedWhereTheyAreWritten) {
     const auto& c = GetParam();
-    nlohmann::json doc = {{"configs",
-                           {{{"kind", "QuestlineTemplate"}, {"id", 1}, {"name", "line"}, {"tasks", {c.task}}}}}};
+    nlohmann::json doc = {
+        {"configs", {{{"kind", "QuestlineTemplate"}, {"id", 1}, {"name", "line"}, {"tasks", {c.task}}}}}};
     MasterConfig registry;
     auto error = registry.LoadDocument(doc, "quests.json", ConfigManager::Kinds());
     ASSERT_TRUE(error.has_value()) << c.what;
@@ -238,10 +239,15 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(QuestContentChecks, ATaskIdUsedInTwoLinesIsRefused) {
-    nlohmann::json doc = {
-        {"configs",
-         {{{"kind", "QuestlineTemplate"}, {"id", 1}, {"name", "a"}, {"tasks", {{{"kind", "SendShipQuest"}, {"id", 5}}}}},
-          {{"kind", "QuestlineTemplate"}, {"id", 2}, {"name", "b"}, {"tasks", {{{"kind", "SendShipQuest"}, {"id", 5}}}}}}}};
+    nlohmann::json doc = {{"configs",
+                           {{{"kind", "QuestlineTemplate"},
+                             {"id", 1},
+                             {"name", "a"},
+                             {"tasks", {{{"kind", "SendShipQuest"}, {"id", 5}}}}},
+                            {{"kind", "QuestlineTemplate"},
+                             {"id", 2},
+                             {"name", "b"},
+                             {"tasks", {{{"kind", "SendShipQuest"}, {"id", 5}}}}}}}};
     MasterConfig registry;
     ASSERT_FALSE(registry.LoadDocument(doc, "quests.json", ConfigManager::Kinds()).has_value());
     auto error = ConfigManager::Kinds().RunChecks(registry);
@@ -249,11 +255,12 @@ TEST(QuestContentChecks, ATaskIdUsedInTwoLinesIsRefused) {
     EXPECT_NE(error->find("5"), std::string::npos) << *error;
     EXPECT_NE(error->find("'a'"), std::string::npos) << *error;
 
-    nlohmann::json twice = {{"configs",
-                             {{{"kind", "QuestlineTemplate"},
-                               {"id", 1},
-                               {"name", "a"},
-                               {"tasks", {{{"kind", "SendShipQuest"}, {"id", 5}}, {{"kind", "SendShipQuest"}, {"id", 5}}}}}}}};
+    nlohmann::json twice = {
+        {"configs",
+         {{{"kind", "QuestlineTemplate"},
+           {"id", 1},
+           {"name", "a"},
+           {"tasks", {{{"kind", "SendShipQuest"}, {"id", 5}}, {{"kind", "SendShipQuest"}, {"id", 5}}}}}}}};
     MasterConfig again;
     auto inLine = again.LoadDocument(twice, "quests.json", ConfigManager::Kinds());
     ASSERT_TRUE(inLine.has_value());

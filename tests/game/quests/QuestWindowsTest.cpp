@@ -46,7 +46,8 @@ TEST(QuestSlot, ATargetOfZeroShowsNoProgressAndNeverDivides) {
     EXPECT_EQ(UIQuestSlot::ProgressText(quest), "");
     EXPECT_EQ(quest.ProgressBarVal(), 0.0f);
     quest.state = QuestState::InProgress;
-    const auto row = UIQuestSlot::Row(quest, DisplayButton::Make("Claim", "Claim"), DisplayButton::Make("Go", "Go"));
+    const auto row =
+        UIQuestSlot::Row(quest, DisplayButton::Make("Claim", "Claim"), DisplayButton::Make("Go", "Go"));
     EXPECT_FALSE(row.progress.has_value());
     EXPECT_TRUE(row.progressText.empty());
     ASSERT_EQ(row.buttons.size(), 1u);
@@ -60,7 +61,8 @@ TEST(QuestSlot, ATargetOfZeroShowsNoProgressAndNeverDivides) {
 
 TEST(QuestWindow, RowsShowProgressOrTheClaimAndTheBadgeCountsWhatIsLeft) {
     TestGame game;
-    while (Quests().currentQuestlineID != kGrowingVillage) ASSERT_TRUE(Quests().activeQuests.front().Claim(true));
+    while (Quests().currentQuestlineID != kGrowingVillage)
+        ASSERT_TRUE(Quests().activeQuests.front().Claim(true));
     ASSERT_TRUE(Quests().activeQuests.front().Claim(true));  // the quarry: two quests follow
     ASSERT_EQ(Quests().activeQuests.size(), 2u);
     EXPECT_FALSE(UIQuestList::MenuIndicator().checkmark);

@@ -31,9 +31,9 @@ constexpr uint64_t kSettlingIn = 700001;
 constexpr uint64_t kGrowingVillage = 700002;
 constexpr uint64_t kSeafarers = 700003;
 constexpr uint64_t kBuildLumberyard = 710101;
-constexpr uint64_t kSellWood = 710102;  // 5 wood
+constexpr uint64_t kSellWood = 710102;         // 5 wood
 constexpr uint64_t kHaveLumberyards = 710103;  // 2 lumberyards
-constexpr uint64_t kBuildQuarry = 710201;  // activates the next two
+constexpr uint64_t kBuildQuarry = 710201;      // activates the next two
 constexpr uint64_t kSellStone = 710202;
 constexpr uint64_t kHaveBerryFarm = 710203;
 constexpr uint64_t kResearchSawmill = 710204;
@@ -75,7 +75,8 @@ void Build(uint64_t kind) {
 
 void SellWood(double amount) {
     App::Player->inventory.AddItem(content_ids::kWood, amount);
-    ASSERT_TRUE(App::Player->inventory.ExchangeItems({content_ids::kWood, amount}, {content_ids::kCoins, amount}));
+    ASSERT_TRUE(
+        App::Player->inventory.ExchangeItems({content_ids::kWood, amount}, {content_ids::kCoins, amount}));
 }
 
 nlohmann::json ReadSave(const std::filesystem::path& folder) {
