@@ -7,7 +7,10 @@
 #include "core/app/Events.h"
 #include "core/items/ItemAmount.h"
 #include "core/save/Player.h"
+#include "core/ui/Indicator.h"
 #include "core/ui/WindowManager.h"
+#include "game/player/AchievementsIndicator.h"
+#include "game/quests/QuestIndicator.h"
 #include "game/quests/QuestsManager.h"
 #include "game/quests/SellGoodsQuest.h"
 #include "game/quests/UIQuestList.h"
@@ -115,6 +118,34 @@ TEST(QuestWindow, GoRaisesItsEventClosesTheQuestsAndOpensThePlace) {
     EXPECT_EQ(clicked, 1);
     EXPECT_FALSE(windows.IsOpened(WindowID::Quests));
     EXPECT_TRUE(windows.IsOpened(WindowID::StackPopup));
+}
+
+}  // namespace archipel::quest_windows_test
+
+namespace archipel::quest_windows_test {
+
+TEST(QuestMenuBadges, TheQuestBadgeCountsOrChecksAndTheAchievementBadgeChecksWhatCanBeClaimed) {
+    TestGame game;
+    game.Frames(5);
+    auto* quests = game.Engine().FindObjectOfType<QuestIndicator>(true);
+    auto* achievements = game.Engine().FindObjectOfType<AchievementsIndicator>(true);
+    ASSERT_NE(quests, nullptr);
+    ASSERT_NE(achievements, nullptr);
+    auto* questBadge = quests->gameObject().GetComponent<Indicator>();
+    auto* achievementBadge = achievements->gameObject().GetComponent<Indicator>();
+    ASSERT_NE(questBadge, nullptr);
+    ASSERT_NE(achievementBadge, nullptr);
+    EXPECT_EQ(questBadge->txtValue, "1");
+    EXPECT_FALSE(questBadge->checkmark);
+    EXPECT_FALSE(achievementBadge->IsVisible());
+
+    for (int32_t slot = 0; slot < 40; ++slot) {
+        App::Player->levels.BuyLevelSlot(slot, false);
+        if (App::Player->generators.Buy(content_ids::kLumberyard, slot, false)) break;
+    }
+    EXPECT_TRUE(questBadge->checkmark);
+    for (int i = 0; i < 10; ++i) Events::OnExpeditionCompleted.Raise(241001);
+    EXPECT_TRUE(achievementBadge->checkmark);
 }
 
 }  // namespace archipel::quest_windows_test
