@@ -6,6 +6,7 @@
 #include "core/app/Events.h"
 #include "core/language/Lang.h"
 #include "core/save/Player.h"
+#include "core/ui/UINotEnoughPopup.h"
 #include "core/ui/WindowManager.h"
 #include "game/quests/QuestTask.h"
 #include "game/quests/QuestsManager.h"
@@ -58,7 +59,15 @@ void UIQuestList::Go(const QuestTask& task) {
     auto* windows = App::Windows;
     if (!windows) return;
     windows->Close(WindowID::Quests);
-    windows->Open(*target);
+    const WindowID place = *target;
+    // Goods are sold at the storage: the camera shows it first, as the not-enough window does.
+    if (place == WindowID::StackPopup && UINotEnoughPopup::moveCameraToStorage) {
+        UINotEnoughPopup::moveCameraToStorage(kCameraSeconds, [] {
+            if (App::Windows) App::Windows->Open(WindowID::StackPopup);
+        });
+        return;
+    }
+    windows->Open(place);
 }
 
 UIQuestList::Indicator UIQuestList::MenuIndicator() {

@@ -21,11 +21,15 @@ class QuestTask;
 // ("build_lumberyard" for the title key "quest_build_lumberyard_title").
 class UIQuestList : public engine::ComponentOf<UIQuestList, UIWindow> {
 public:
+    // The camera's way to the storage before its window opens.
+    static constexpr double kCameraSeconds = 0.5;
+
     UIQuestList();
 
     // The active quest of a task named by id or short name; throws with the reason.
     static QuestData& Resolve(const std::string& text);
-    // The go action: raises OnQuestGoClicked, closes the quest window and opens the kind's place.
+    // The go action: raises OnQuestGoClicked, closes the quest window and opens the kind's place
+    // (the storage after the camera has moved to it).
     static void Go(const QuestTask& task);
     // The menu button's badge: a check mark when something can be claimed, otherwise the number
     // of active quests.

@@ -114,7 +114,7 @@ TEST(QuestWindow, GoRaisesItsEventClosesTheQuestsAndOpensThePlace) {
     auto* list = game.Engine().FindObjectOfType<UIQuestList>(true);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->Press("Go", {"sell_wood"}).Ok());
-    game.Frames(30);
+    game.Frames(90);  // the camera moves to the storage first
     EXPECT_EQ(clicked, 1);
     EXPECT_FALSE(windows.IsOpened(WindowID::Quests));
     EXPECT_TRUE(windows.IsOpened(WindowID::StackPopup));
