@@ -1,6 +1,7 @@
 #include "game/quests/QuestsManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -27,7 +28,8 @@ void QuestsManager::Initialize() {
     StopAllTasks();
     AssignValues();
     UpdateQuestline();
-    questCompleted_ = Subscription(Events::OnQuestCompleted, [this](QuestData& quest) { OnQuestCompleted(quest); });
+    questCompleted_ =
+        Subscription(Events::OnQuestCompleted, [this](QuestData& quest) { OnQuestCompleted(quest); });
     questlineCompleted_ =
         Subscription(Events::OnQuestlineCompleted, [this](QuestLine& line) { OnQuestlineCompleted(line); });
     levelLoaded_ = Subscription(Events::OnLevelLoaded, [this] { OnIslandLoaded(); });
@@ -65,7 +67,8 @@ void QuestsManager::AssignValues() {
     std::erase_if(activeQuests, [&](QuestData& quest) {
         QuestTask* task = GetTaskByID(quest.ID());
         if (!task) {
-            Log::Wrn(fmt::format("[Quests] Saved quest {} has no task in the content any more: dropped", quest.ID()));
+            Log::Wrn(fmt::format("[Quests] Saved quest {} has no task in the content any more: dropped",
+                                 quest.ID()));
             return true;
         }
         quest.BindTask(task);
@@ -83,10 +86,31 @@ void QuestsManager::AssignValues() {
     std::vector<uint64_t> seen;
     std::erase_if(activeQuests, [&](const QuestData& quest) {
         if (std::find(seen.begin(), seen.end(), quest.ID()) != seen.end()) {
-            Log::Wrn(fmt::format("[Quests] Saved quest {} is listed twice: the second is dropped", quest.ID()));
+            Log::Wrn(
+                fmt::format("[Quests] Saved quest {} is listed twice: the second is dropped", quest.ID()));
             return true;
         }
         seen.push_back(quest.ID());
+        return false;
+    });
+
+    // A saved quest in no state a quest can wait in: one marked claimed counts as claimed, any
+    // other number starts over as in progress; a count that is not a number starts at 0.
+    std::erase_if(activeQuests, [&](QuestData& quest) {
+        if (!std::isfinite(quest.progress)) {
+            Log::Wrn(
+                fmt::format("[Quests] Saved quest {} has no valid progress: it starts at 0", quest.ID()));
+            quest.progress = 0.0;
+        }
+        if (quest.state == QuestState::Completed) {
+            if (!IsCompleted(quest.ID())) completedQuests.push_back(quest.ID());
+            return true;
+        }
+        if (quest.state != QuestState::InProgress && quest.state != QuestState::Calimable) {
+            Log::Wrn(fmt::format("[Quests] Saved quest {} has an unknown state {}: it is in progress again",
+                                 quest.ID(), static_cast<int32_t>(quest.state)));
+            quest.state = QuestState::InProgress;
+        }
         return false;
     });
 
@@ -184,8 +208,9 @@ const QuestData* QuestsManager::FindActive(uint64_t questID) const {
 }
 
 int32_t QuestsManager::QuestsToClaimCount() const {
-    return static_cast<int32_t>(std::count_if(activeQuests.begin(), activeQuests.end(),
-                                              [](const QuestData& q) { return q.state == QuestState::Calimable; }));
+    return static_cast<int32_t>(
+        std::count_if(activeQuests.begin(), activeQuests.end(),
+                      [](const QuestData& q) { return q.state == QuestState::Calimable; }));
 }
 
 QuestLine* QuestsManager::CurrentQuestline() {

@@ -284,4 +284,24 @@ TEST(QuestsSave, AStartCheckWaitsForTheIslandAndNeverLowersTheSavedCount) {
     EXPECT_EQ(Active(kHaveLumberyards).state, QuestState::Calimable);
 }
 
+TEST(QuestsSave, QuestsSavedInNoWaitingStateAreMendedAtLoad) {
+    TempFolder folder;
+    {
+        TestGame game(folder.Path());
+        ASSERT_TRUE(App::SaveManager->Save());
+    }
+    auto save = ReadSave(folder.Path());
+    save["quests"]["activeQuests"] = nlohmann::json::array(
+        {{{"questlineID", kSettlingIn}, {"progress", 1}, {"state", 2}, {"ID", kBuildLumberyard}},
+         {{"questlineID", kSettlingIn}, {"progress", 2}, {"state", 7}, {"ID", kSellWood}}});
+    WriteSave(folder.Path(), save);
+    TestGame game(folder.Path());
+    EXPECT_TRUE(Quests().IsCompleted(kBuildLumberyard)) << "marked claimed: counted as claimed";
+    EXPECT_EQ(ActiveIDs(), std::vector<uint64_t>{kSellWood});
+    EXPECT_EQ(Active(kSellWood).state, QuestState::InProgress);
+    EXPECT_EQ(Active(kSellWood).progress, 2.0);
+    SellWood(3);
+    EXPECT_TRUE(Active(kSellWood).Claim(false)) << "it counts on and can be claimed";
+}
+
 }  // namespace archipel::quests_test
