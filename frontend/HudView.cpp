@@ -17,6 +17,7 @@
 #include "core/ui/WindowManager.h"
 #include "frontend/RichTextView.h"
 #include "frontend/Theme.h"
+#include "frontend/WindowView.h"
 #include "frontend/model/Captions.h"
 #include "game/player/UIPlayerInfo.h"
 #include "game/rewards/ParticleToTarget.h"
@@ -167,7 +168,7 @@ void HudView::DrawPlayer(UIWindow& widget) {
     auto* info = dynamic_cast<UIPlayerInfo*>(&widget);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ImVec2 size(250.f, 48.f);
+    const ImVec2 size(284.f, 48.f);
     ImGui::InvisibleButton("##player", size);
     const bool hovered = ImGui::IsItemHovered();
     if (ImGui::IsItemClicked()) {
@@ -177,19 +178,22 @@ void HudView::DrawPlayer(UIWindow& widget) {
                 break;
             }
     }
-    // The level disc, then the bar toward the next level. A level-up punches the level's number
-    // and lights the disc up while it swings.
-    const ImVec2 disc(at.x + 24.f, at.y + 24.f);
+    // The chosen avatar, the level disc beside it, then the bar toward the next level. A level-up
+    // punches the level's number and lights the disc up while it swings.
+    if (info && App::Player && info->avatarID != 0)
+        if (const auto* avatar = App::Player->avatars.GetAvatar(info->avatarID))
+            WindowView::DrawAvatar(list, ImVec2(at.x + 24.f, at.y + 24.f), 46.f, avatar->sprite, 1.f);
+    const ImVec2 disc(at.x + 66.f, at.y + 30.f);
     const float punch = info ? std::clamp(info->levelTextScale.x, 0.3f, 2.5f) : 1.f;
     if (std::abs(punch - 1.f) > 0.01f) {
         const float glow = std::min(1.f, std::abs(punch - 1.f) * 2.f);
-        list.AddCircleFilled(disc, 23.f + 10.f * glow, Theme::Color(0xFFE27A00u | static_cast<uint32_t>(120.f * glow)), 32);
+        list.AddCircleFilled(disc, 17.f + 10.f * glow, Theme::Color(0xFFE27A00u | static_cast<uint32_t>(120.f * glow)), 32);
     }
-    list.AddCircleFilled(disc, 23.f, Theme::Color(hovered ? 0xFFB860FFu : Theme::kAccent), 32);
-    list.AddCircle(disc, 23.f, Theme::Color(0x5A3D00FFu), 32, 2.f);
+    list.AddCircleFilled(disc, 17.f, Theme::Color(hovered ? 0xFFB860FFu : Theme::kAccent), 32);
+    list.AddCircle(disc, 17.f, Theme::Color(0x5A3D00FFu), 32, 2.f);
     const std::string level = info && !info->levelText.empty() ? info->levelText : "1";
     RichTextView::Style style;
-    style.size = (level.size() > 2 ? 17.f : 22.f) * punch;
+    style.size = (level.size() > 2 ? 13.f : 17.f) * punch;
     style.bold = true;
     style.color = 0x3A2500FFu;
     RichTextView::DrawCentred(list, disc, level, style);
@@ -197,13 +201,13 @@ void HudView::DrawPlayer(UIWindow& widget) {
     RichTextView::Style caption;
     caption.size = 13.f;
     caption.color = Theme::kTextDim;
-    RichTextView::Draw(list, ImVec2(at.x + 56.f, at.y + 3.f), "Level", caption);
+    RichTextView::Draw(list, ImVec2(at.x + 90.f, at.y + 3.f), "Level", caption);
     const float value = info ? info->sliderValue : 0.f;
-    Bar(list, ImVec2(at.x + 56.f, at.y + 22.f), ImVec2(at.x + size.x, at.y + 40.f), value, 0x52B83EFFu,
+    Bar(list, ImVec2(at.x + 90.f, at.y + 22.f), ImVec2(at.x + size.x, at.y + 40.f), value, 0x52B83EFFu,
         info ? info->progressText : std::string());
     // Experience flies to the level bar.
     if (auto* flight = ParticleToTarget::Current())
-        flight->SetTarget(ParticleToTarget::Target::Exp, {at.x + 56.f + (size.x - 56.f) * 0.5f, at.y + 31.f, 0.f});
+        flight->SetTarget(ParticleToTarget::Target::Exp, {at.x + 90.f + (size.x - 90.f) * 0.5f, at.y + 31.f, 0.f});
 }
 
 void HudView::DrawCurrency(UIWindow& widget, uint64_t fallbackItem) {

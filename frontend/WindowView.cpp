@@ -390,6 +390,10 @@ void WindowView::DrawPicture(ImDrawList& list, ImVec2 c, float size, const Displ
         RichTextView::DrawItemGlyph(list, c, size, item.itemID, alpha);
         return;
     }
+    if (row.picture.rfind("avatar_", 0) == 0) {
+        DrawAvatar(list, c, size, row.picture, alpha);
+        return;
+    }
     const float h = size * 0.5f;
     const uint32_t color = PictureColor(row.picture);
     if (row.picture.rfind("stat_", 0) == 0) {
@@ -410,6 +414,26 @@ void WindowView::DrawPicture(ImDrawList& list, ImVec2 c, float size, const Displ
                            ImVec2(c.x, c.y - h * 0.78f), Theme::Color(WithAlpha(color, alpha)));
     list.AddRectFilled(ImVec2(c.x - h * 0.16f, c.y + h * 0.28f), ImVec2(c.x + h * 0.16f, wallMax.y),
                        Theme::Color(WithAlpha(0x6B4A2BFFu, alpha)), 1.f);
+}
+
+void WindowView::DrawAvatar(ImDrawList& list, ImVec2 c, float size, const std::string& picture, float alpha) {
+    static constexpr uint32_t kSkin[] = {0xF1C27DFFu, 0xE0AC69FFu, 0xC68642FFu, 0x8D5524FFu};
+    const float h = size * 0.5f;
+    const size_t hash = std::hash<std::string>{}(picture);
+    const uint32_t color = PictureColor(picture);
+    const uint32_t skin = kSkin[(hash / 8) % std::size(kSkin)];
+    // A round badge in the avatar's colour, the face, and a cap of the same colour.
+    list.AddCircleFilled(c, h, Theme::Color(WithAlpha(0x1F2F40FFu, alpha)), 32);
+    list.AddCircle(c, h, Theme::Color(WithAlpha(color, alpha)), 32, 3.f);
+    const ImVec2 face(c.x, c.y + h * 0.08f);
+    list.AddCircleFilled(face, h * 0.56f, Theme::Color(WithAlpha(skin, alpha)), 28);
+    list.PathArcTo(ImVec2(face.x, face.y - h * 0.08f), h * 0.6f, 3.14159f, 2.f * 3.14159f, 20);
+    list.PathFillConvex(Theme::Color(WithAlpha(color, alpha)));
+    const uint32_t ink = WithAlpha(0x2B1D12FFu, alpha);
+    list.AddCircleFilled(ImVec2(face.x - h * 0.2f, face.y + h * 0.02f), h * 0.07f, Theme::Color(ink), 10);
+    list.AddCircleFilled(ImVec2(face.x + h * 0.2f, face.y + h * 0.02f), h * 0.07f, Theme::Color(ink), 10);
+    list.PathArcTo(ImVec2(face.x, face.y + h * 0.16f), h * 0.2f, 0.3f, 3.14159f - 0.3f, 12);
+    list.PathStroke(Theme::Color(ink), false, std::max(1.5f, h * 0.07f));
 }
 
 void WindowView::DrawProgress(ImDrawList& list, ImVec2 min, ImVec2 max, float value, const std::string& text,

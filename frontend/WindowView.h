@@ -29,6 +29,9 @@ public:
 
     // The topmost open popup or panel, for Escape.
     static UIWindow* Topmost(WindowManager& windows);
+    // An avatar's face for its picture name ("avatar_sailor"): the same colours on every run (the
+    // HUD shows the chosen one).
+    static void DrawAvatar(ImDrawList& list, ImVec2 centre, float size, const std::string& picture, float alpha);
     // For the status line at the foot of the screen: empty, since a refused press of a window is
     // told where the player clicked.
     const std::string& LastError() const { return lastError_; }

@@ -11,6 +11,8 @@
 #include "game/levels/LandConfig.h"
 #include "game/player/AchievementConfig.h"
 #include "game/player/AvatarConfig.h"
+#include "game/player/AvatarManager.h"
+#include "game/quests/QuestKinds.h"
 #include "game/quests/QuestlineTemplate.h"
 #include "game/researches/ResearchConfig.h"
 #include "game/researches/ResearchMainConfig.h"
@@ -45,6 +47,9 @@ void RegisterGameKinds(ConfigKinds& kinds) {
     kinds.Register<RateUsConfig>();
     kinds.Register<AdsConfig>();
     PolyKinds<Reward>::Register<ShipReward>();
+    RegisterQuestKinds();
+    kinds.AddCheck(&QuestlineTemplate::CheckContent);
+    kinds.AddCheck(&AvatarManager::CheckContent);
 }
 
 }  // namespace archipel

@@ -3,6 +3,7 @@
 #include "game/arena/MonsterComponents.h"
 #include "game/arena/UIMonsterFightPopup.h"
 #include "game/expeditions/ExpeditionComponents.h"
+#include "game/quests/QuestComponents.h"
 #include "game/generators/BuildingWindowComponents.h"
 #include "game/generators/GeneratorComponents.h"
 #include "game/generators/UIOfflineIncomePopup.h"
@@ -71,6 +72,7 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     UIMonsterFightPopup::rewardedAd = [] {
         return UIMonsterFightPopup::AdWatcher(UIOfflineIncomePopup::watchRewardedAd);
     };
+    RegisterQuestComponents(factory);
     RegisterBuildingWindowComponents(factory);
     RegisterRewardComponents(factory);
     RegisterFeedbackComponents(factory);

@@ -178,6 +178,7 @@ std::optional<std::string> MasterConfig::LoadFolder(const std::filesystem::path&
         if (auto error = LoadDocument(fileDoc, path.filename().string(), kinds)) return fail(*error);
     }
     if (auto error = Validate()) return fail(*error);
+    if (auto error = kinds.RunChecks(*this)) return fail(manifestPath.filename().string() + ": " + *error);
     return std::nullopt;
 }
 

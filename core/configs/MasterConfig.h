@@ -25,10 +25,15 @@ struct ConfigReference {
     std::string pointer;
 };
 
-// The kinds of configuration that content files may name, with a way to make each.
+class MasterConfig;
+
+// The kinds of configuration that content files may name, with a way to make each, and the checks
+// a whole game's content must pass once every file is read.
 class ConfigKinds {
 public:
     using Creator = std::function<std::unique_ptr<ScriptableConfig>()>;
+    // An error naming what is wrong, or none.
+    using Check = std::function<std::optional<std::string>(const MasterConfig&)>;
     template <class T>
     void Register() {
         creators_[std::string(T::KindName())] = [] { return std::make_unique<T>(); };
@@ -38,9 +43,17 @@ public:
         return it == creators_.end() ? nullptr : it->second();
     }
     bool Has(const std::string& kind) const { return creators_.count(kind) > 0; }
+    void AddCheck(Check check) { checks_.push_back(std::move(check)); }
+    // The first error of the checks, in the order they were added.
+    std::optional<std::string> RunChecks(const MasterConfig& registry) const {
+        for (const auto& check : checks_)
+            if (auto error = check(registry)) return error;
+        return std::nullopt;
+    }
 
 private:
     std::map<std::string, Creator> creators_;
+    std::vector<Check> checks_;
 };
 
 // The registry of every configuration of the game, in the order the content files list them.

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/common/Poly.h"
 #include "core/configs/AchievementType.h"
 #include "core/configs/ScriptableConfig.h"
+#include "core/items/Reward.h"
 
 namespace archipel {
 
@@ -16,12 +18,17 @@ public:
 
     // Shown untranslated.
     std::string title;
+    std::string icon;
     Type type = Type::AnimalsFound;
+    // Granted at every level claimed.
+    Poly<Reward> reward;
 
     template <class V>
     void Fields(V& v) {
         v("title", title);
+        v("icon", icon);
         v("type", type);
+        v("reward", reward);
     }
 };
 

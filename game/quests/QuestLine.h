@@ -4,7 +4,9 @@
 
 namespace archipel {
 
+class QuestData;
 class QuestlineTemplate;
+class QuestsManager;
 
 // The saved state of one quest line.
 class QuestLine {
@@ -16,6 +18,14 @@ public:
     // Run-time only.
     const QuestlineTemplate* questlineTemplate = nullptr;
     bool isInitialized = false;
+
+    // Starts the line once per run: activates its first task unless it was claimed already.
+    // Warns "Questline already initialized" on a second call.
+    void Initialize(const QuestlineTemplate* tpl, QuestsManager& manager);
+    void SelectFirstQuest(QuestsManager& manager);
+    // A quest of this line was claimed: reports it, and completes the line after its last task or
+    // activates the tasks that follow. Quests of other lines are ignored.
+    void OnQuestCompleted(const QuestData& quest, QuestsManager& manager);
 
     template <class V>
     void Fields(V& v) {

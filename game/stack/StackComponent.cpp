@@ -19,6 +19,7 @@
 #include "core/save/Player.h"
 #include "core/ui/TapComponent.h"
 #include "core/ui/UIFields.h"
+#include "core/ui/WindowManager.h"
 #include "core/ui/UINotEnoughPopup.h"
 #include "core/ui/UIWorldSpaceIcon.h"
 #include "core/ui/WindowManager.h"

@@ -64,6 +64,10 @@ protected:
                                           {"name", kind + " " + std::to_string(which)}});
                 // A research is read only with a level to reach.
                 if (kind == "ResearchConfig") doc["configs"].back()["expThresholds"] = {1};
+                // A line is played only with a task (one without counts as completed).
+                if (kind == "QuestlineTemplate")
+                    doc["configs"].back()["tasks"] = {
+                        {{"kind", "SendShipQuest"}, {"id", IdOf(kind, which) * 10}}};
             }
         auto error = reg.LoadDocument(doc, "game.json", kinds);
         ASSERT_FALSE(error.has_value()) << *error;

@@ -78,6 +78,8 @@ private:
     void RegisterLandCommands();
     // ad and its ready, fail, watch and close.
     void RegisterAdCommands();
+    // quests, quest claim|go, achievements, achievement claim, avatars, avatar buy|select.
+    void RegisterQuestCommands();
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();
