@@ -6,6 +6,7 @@
 #include "core/common/NumberUtils.h"
 #include "core/language/Lang.h"
 #include "core/language/LanguageExtensions.h"
+#include "core/ui/AdsAvailability.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "game/arena/MiniGameMonsterFight.h"
@@ -36,7 +37,8 @@ UIMonsterFightPopup::UIMonsterFightPopup() {
         auto* game = MiniGameMonsterFight::Current();
         if (!game) return Lang::GetText("No monster here");
         if (game->IsActive()) return Lang::GetText("A fight is running");
-        return rewardedAd && rewardedAd() ? std::string() : Lang::GetText("No advertisement available");
+        const bool ready = rewardedAd && rewardedAd() && AdsAvailability::IsRewardedReady();
+        return ready ? std::string() : Lang::GetText("No advertisement available");
     };
 }
 

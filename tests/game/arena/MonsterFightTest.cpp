@@ -7,6 +7,7 @@
 #include "core/configs/BalanceConfig.h"
 #include "core/configs/MasterConfig.h"
 #include "core/save/Player.h"
+#include "core/ui/AdsAvailability.h"
 #include "core/ui/WindowManager.h"
 #include "game/arena/MiniGameMonsterFight.h"
 #include "game/arena/UIMonsterFightButton.h"
@@ -113,13 +114,19 @@ TEST_F(MonsterFight, ThePopupShowsThePinnedFigureAndTheBoostedFightNeedsTheAd) {
     Balance().monsterFight.ipsPctPerTabAd = 120.f;
     EXPECT_EQ(UIMonsterFightPopup::NormalTapText(), "<sprite=0>5 <size=70%>per tap");
     EXPECT_EQ(UIMonsterFightPopup::AdTapText(), "<sprite=0>12 <size=70%>per tap");
+    struct ResetReadiness {
+        ~ResetReadiness() { AdsAvailability::SetReadyCheckQuietly(nullptr); }
+    } resetReadiness;
+    AdsAvailability::SetReadyCheckQuietly([] { return false; });
     ASSERT_TRUE(Windows().Open(WindowID::MiniGameMonsterFightPopup));
     game.Frames(60);
     auto* popup = dynamic_cast<UIMonsterFightPopup*>(Windows().Get(WindowID::MiniGameMonsterFightPopup));
     ASSERT_NE(popup, nullptr);
     const auto* boosted = popup->Display().FindButton("PlayBoosted");
     ASSERT_NE(boosted, nullptr);
-    EXPECT_FALSE(boosted->enabled) << "no advertisement service";
+    EXPECT_FALSE(boosted->enabled) << "no advertisement ready";
+
+    AdsAvailability::SetReadyCheckQuietly([] { return true; });
 
     std::string placement;
     std::function<void()> pay;
