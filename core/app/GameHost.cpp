@@ -1,5 +1,6 @@
 #include "core/app/GameHost.h"
 
+#include "game/arena/ArenaComponents.h"
 #include "game/expeditions/ExpeditionComponents.h"
 #include "game/generators/BuildingWindowComponents.h"
 #include "game/generators/GeneratorComponents.h"
@@ -63,6 +64,7 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     RegisterGeneratorComponents(factory);
     RegisterStackComponents(factory);
     RegisterExpeditionComponents(factory);
+    RegisterArenaComponents(factory);
     RegisterBuildingWindowComponents(factory);
     RegisterRewardComponents(factory);
     RegisterFeedbackComponents(factory);

@@ -141,4 +141,30 @@ void AnalConsts::LogTimeInMinutes() {
         attribution->LogEvent("Timer", {{"timer", std::to_string(minutes)}});
 }
 
+void AnalConsts::FightCompleted(int32_t index, int32_t count) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    p[PARAM_INDEX] = index;
+    p[PARAM_COUNT] = count;
+    Analytics::Log(FIGHT_COMPLETED, p);
+}
+
+void AnalConsts::UnitUpgraded(const std::string& name, int32_t level) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    p[PARAM_NAME] = StringExtensions::Sanitaze(name);
+    p[PARAM_LEVEL] = level;
+    Analytics::Log(UNIT_UPGRADED, p);
+}
+
+void AnalConsts::UnitResurrected(const std::string& name) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    p[PARAM_NAME] = StringExtensions::Sanitaze(name);
+    Analytics::Log(UNIT_RESURRECTED, p);
+}
+
+void AnalConsts::UnitTrained(const std::string& name) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    p[PARAM_NAME] = StringExtensions::Sanitaze(name);
+    Analytics::Log(UNIT_TRAINED, p);
+}
+
 }  // namespace archipel

@@ -17,6 +17,12 @@ public:
     static constexpr const char* BUILDING_UNLOCKED = "building_unlocked";
     static constexpr const char* RESEARCH_COMPLETE = "research_completed";
     static constexpr const char* PROGRESS = "progress";
+    static constexpr const char* FIGHT_COMPLETED = "fight_completed";
+    static constexpr const char* UNIT_UPGRADED = "unit_upgraded";
+    static constexpr const char* UNIT_RESURRECTED = "unit_resurrected";
+    static constexpr const char* UNIT_TRAINED = "unit_trained";
+    static constexpr const char* PARAM_INDEX = "index";
+    static constexpr const char* PARAM_COUNT = "count";
     static constexpr const char* PARAM_LEVEL = "level";
     static constexpr const char* PARAM_NAME = "name";
     static constexpr const char* PARAM_PLAYER_LEVEL = "player_level";
@@ -42,6 +48,12 @@ public:
     static void BuildingUnlocked(const std::string& name);
     // A research completed at `level`, then the count of completed building researches.
     static void ResearchComplete(const std::string& name, int32_t level, int32_t completedBuildingResearches);
+    // An arena battle was won: the new scenario index and the fights it took.
+    static void FightCompleted(int32_t index, int32_t count);
+    // A unit of the kind titled `name` was upgraded to `level`, resurrected or created for training.
+    static void UnitUpgraded(const std::string& name, int32_t level);
+    static void UnitResurrected(const std::string& name);
+    static void UnitTrained(const std::string& name);
     // "Timer" with the minutes since the application started, rounded and clamped to 1..60.
     static void LogTimeInMinutes();
 
