@@ -34,6 +34,7 @@ private:
         std::string name;
         std::string caption;
         bool enabled = true;
+        std::vector<std::string> args;
     };
 
     void DrawTopStrip(WindowManager& windows, ImVec2 screen);
@@ -41,7 +42,9 @@ private:
     void DrawCurrency(UIWindow& widget, uint64_t fallbackItem);
     void DrawStorage(UIWindow& widget);
     void DrawMenu(const char* id, const std::vector<MenuButton>& buttons, Side side, ImVec2 screen);
-    void Press(UIWindow& window, const std::string& button);
+    // The battle overlay: the opponent and the units left on each side, at the top.
+    void DrawArenaOverlay(UIWindow& overlay, ImVec2 screen);
+    void Press(UIWindow& window, const std::string& button, const std::vector<std::string>& args = {});
     static Side SideOf(const UIWindow& window);
 
     std::string lastError_;

@@ -134,11 +134,22 @@ bool GM::OpenArena(bool checkUnits) {
                 CloseWindow(WindowID::WorldmapContainer);
                 OpenWindow(WindowID::ArenaContainer);
                 CloseWindow(WindowID::MainContainer);
+                // The island's menus are away during the battle; the way home opens them again.
+                for (WindowID id : {WindowID::BottomMenuCollection, WindowID::LeftMenuCollection,
+                                    WindowID::RightMenuCollection})
+                    CloseWindow(id);
                 UIClouds::Hide(kCloudsSeconds, [] {
                     switching_ = false;
                     if (ArenaComponent::Instance) ArenaComponent::Instance->OnCloudsHided();
                 });
                 ShakeAndZoom();
+                // The arena is small: the camera comes closer than on an island.
+                if (auto* arena = ArenaComponent::Instance)
+                    if (CameraMovement* movement = GM::Camera ? GM::Camera->Movement() : nullptr) {
+                        movement->Teleport(arena->Position(), CameraController::kIntroFastZoomSeconds);
+                        movement->ZoomFromDistance(CameraController::kIntroFastZoomSeconds,
+                                                   CameraController::kIntroFromZoom, arena->cameraZoom);
+                    }
             });
         },
         kSearchPauseSeconds, Lang::GetText(kSearchingText));

@@ -37,6 +37,8 @@ public:
     std::string enemySpawnArea = "EnemySide";
     std::string spawnTransform = "PlayerSide";
     std::string helperArrow = "HelperArrow";
+    // How close the camera comes (the view's half height in world units).
+    float cameraZoom = 24.f;
 
     // --- run time
     // Ready units not yet deployed, in the collection's order.
@@ -83,6 +85,7 @@ public:
         v("enemySpawnArea", enemySpawnArea);
         v("spawnTransform", spawnTransform);
         v("helperArrow", helperArrow);
+        v("cameraZoom", cameraZoom);
     }
 
 protected:
