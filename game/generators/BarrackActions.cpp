@@ -51,8 +51,20 @@ ActionResult BarrackActions::Pay(const ItemAmount& price) {
     return ActionResult::Done();
 }
 
+bool BarrackActions::SlotOpen(const Generator& barrack, int32_t slotIndex) {
+    const GeneratorConfig* config = barrack.Config();
+    if (!config || slotIndex < 0 || slotIndex >= static_cast<int32_t>(config->barrackSlotConfigs.size())) return true;
+    const int32_t required = config->barrackSlotConfigs[static_cast<size_t>(slotIndex)].requiredLevel;
+    const int32_t level = App::Player ? App::Player->playerExperience.level : 0;
+    return level >= required - 1;
+}
+
 ActionResult BarrackActions::Train(Generator& barrack, int32_t slotIndex) {
     if (!BarrackConfig(barrack)) return ActionResult::Refused("the building is not a barrack");
+    if (!SlotOpen(barrack, slotIndex)) {
+        const int32_t required = barrack.Config()->barrackSlotConfigs[static_cast<size_t>(slotIndex)].requiredLevel;
+        return ActionResult::Refused("slot " + std::to_string(slotIndex) + " opens at level " + std::to_string(required));
+    }
     return barrack.barracks.TrainNewUnit(slotIndex, true, false);
 }
 

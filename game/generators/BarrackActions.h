@@ -20,7 +20,9 @@ public:
     // The advertisement placement of the training skip.
     static constexpr const char* kSkipAdPlacement = "unit_skip_training";
 
-    // Trains a unit into an empty slot for the barrack's training price.
+    // A slot is offered from its required displayed level (the player's level + 1).
+    static bool SlotOpen(const Generator& barrack, int32_t slotIndex);
+    // Trains a unit into an empty, open slot for the barrack's training price.
     static ActionResult Train(Generator& barrack, int32_t slotIndex);
     static ActionResult SkipForHardCurrency(Generator& barrack, int32_t slotIndex);
     // Shows a rewarded advertisement; the training ends when it has paid out (`onDone` then runs).

@@ -132,12 +132,7 @@ int32_t UIBarrackPopup::SlotCount(const Generator& barrack) {
 }
 
 UIBarrackPopup::State UIBarrackPopup::SlotState(const Generator& barrack, int32_t slotIndex) {
-    const GeneratorConfig* config = barrack.Config();
-    if (config && slotIndex >= 0 && slotIndex < SlotCount(barrack)) {
-        const int32_t required = config->barrackSlotConfigs[static_cast<size_t>(slotIndex)].requiredLevel;
-        const int32_t level = App::Player ? App::Player->playerExperience.level : 0;
-        if (level < required - 1) return State::Blocked;
-    }
+    if (!BarrackActions::SlotOpen(barrack, slotIndex)) return State::Blocked;
     const UnitData* unit = barrack.barracks.GetUnit(slotIndex);
     if (!unit) return State::Train;
     if (unit->trainEndTimestamp > 0) return State::Training;

@@ -49,6 +49,10 @@ protected:
         Run("grant gems 100");
         Run("build 1 spear_barrack");
         Run("build 2 archery_range");
+        // The fourth unit slot opens at level 3.
+        EXPECT_NE(Refusal("train 1").find("open unit slot"), std::string::npos);
+        Run("grant exp 600");
+        Run("run 1");
         Run("train 1");
         Run("unit skip " + LastTrained() + " hc");
     }

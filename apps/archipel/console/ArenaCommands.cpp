@@ -170,11 +170,11 @@ void Console::RegisterArenaCommands() {
                        unitSlot = static_cast<int32_t>(CommandArgs::Integer(args[1], "UNITSLOT", 0, 1'000'000));
                    } else {
                        for (const auto& [index, held] : barrack.barracks.units)
-                           if (held == 0) {
+                           if (held == 0 && BarrackActions::SlotOpen(barrack, index)) {
                                unitSlot = index;
                                break;
                            }
-                       if (unitSlot < 0) throw CommandError("every unit slot of the barrack is taken");
+                       if (unitSlot < 0) throw CommandError("every open unit slot of the barrack is taken");
                    }
                    ThrowIfRefused(BarrackActions::Train(barrack, unitSlot));
                    UnitData* unit = barrack.barracks.GetUnit(unitSlot);

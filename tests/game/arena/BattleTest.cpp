@@ -341,4 +341,26 @@ TEST_F(Battle, AShotFromItsAimedPointLandsWithoutDividingByZero) {
     EXPECT_FLOAT_EQ(enemies[0]->Stats().health, health - 5.f);
 }
 
+TEST_F(Battle, TheCameraGoesToTheStorageOrThePortBeforeTheirWindowsAndNowhereWithoutThem) {
+    game.Frames(10);
+    ASSERT_NE(Me().generators.stack, nullptr) << "the home island has a storage";
+    EXPECT_TRUE(GM::GoToStackAndOpen());
+    EXPECT_FALSE(Windows().IsOpened(WindowID::StackPopup)) << "only once the camera is there";
+    game.Frames(60);
+    EXPECT_TRUE(Windows().IsOpened(WindowID::StackPopup));
+    Windows().Close(WindowID::StackPopup);
+    game.Frames(30);
+    auto* stack = Me().generators.stack;
+    Me().generators.stack = nullptr;
+    EXPECT_FALSE(GM::GoToStackAndOpen());
+    game.Frames(60);
+    EXPECT_FALSE(Windows().IsOpened(WindowID::StackPopup));
+    Me().generators.stack = stack;
+    if (Me().generators.port) {
+        EXPECT_TRUE(GM::GoToPortAndOpen());
+        game.Frames(60);
+        EXPECT_TRUE(Windows().IsOpened(WindowID::Expeditions));
+    }
+}
+
 }  // namespace archipel::battle_test

@@ -131,6 +131,18 @@ TEST_F(Units, TrainingPaysTheWholePriceOrNothingAndNeverForAMissingSlot) {
     EXPECT_FALSE(trained.IsTrained());
 }
 
+TEST_F(Units, ASlotBelowThePlayersLevelIsNotTrainedInto) {
+    auto* config = const_cast<GeneratorConfig*>(Barrack().Config());
+    config->barrackSlotConfigs[3].requiredLevel = 3;
+    SetMoney(100, 100);
+    const auto refused = BarrackActions::Train(Barrack(), 3);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.Reason().find("level 3"), std::string::npos) << refused.Reason();
+    EXPECT_DOUBLE_EQ(Held().GetAmount(kCoins), 100);
+    App::Player->playerExperience.level = 2;
+    EXPECT_TRUE(BarrackActions::Train(Barrack(), 3)) << "the displayed level 3 opens it";
+}
+
 TEST_F(Units, ATrainingEndsOnTheSecondTickAtItsEndAndShowsItsProgress) {
     SetMoney(15, 2);
     ASSERT_TRUE(BarrackActions::Train(Barrack(), 3));
