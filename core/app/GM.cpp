@@ -75,7 +75,7 @@ namespace {
 constexpr double kCloudsSeconds = 0.25;
 constexpr double kSearchPauseSeconds = 0.5;
 
-void PlayMusic(ConfigRef<AudioEntry> AudioWrapper::*track) {
+void PlaySwitchMusic(ConfigRef<AudioEntry> AudioWrapper::*track) {
     auto* audio = AudioManager::Current();
     if (!audio || AudioWrapper::IsDestroyed()) return;
     if (auto* wrapper = AudioWrapper::Instance()) audio->PlayMusic((wrapper->*track).Get(), 1.0);
@@ -129,7 +129,7 @@ bool GM::OpenArena(bool checkUnits) {
     UIClouds::Show(
         kCloudsSeconds,
         [level] {
-            PlayMusic(&AudioWrapper::arenaMusic);
+            PlaySwitchMusic(&AudioWrapper::arenaMusic);
             LoadUnderClouds(level, [] {
                 CloseWindow(WindowID::WorldmapContainer);
                 OpenWindow(WindowID::ArenaContainer);
@@ -163,7 +163,7 @@ bool GM::OpenMain() {
     const uint64_t level = gm->LevelMain();
     UIClouds::Show(kCloudsSeconds, [level] {
         ArenaComponent::BattleScenario = nullptr;
-        PlayMusic(&AudioWrapper::musicTrack_01);
+        PlaySwitchMusic(&AudioWrapper::musicTrack_01);
         LoadUnderClouds(level, [] {
             CloseWindow(WindowID::ArenaContainer);
             for (WindowID id : {WindowID::BottomMenuCollection, WindowID::TopMenuCollection,

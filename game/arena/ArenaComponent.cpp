@@ -37,7 +37,7 @@ std::vector<std::pair<uint64_t, int32_t>> CountByKind(const List& kinds) {
     return out;
 }
 
-UnitData* Record(uint64_t id) {
+UnitData* UnitRecord(uint64_t id) {
     if (!App::Player) return nullptr;
     auto& datas = App::Player->units.datas;
     auto it = datas.find(id);
@@ -78,7 +78,7 @@ void ArenaComponent::StartBattle() {
         for (UnitData* unit : App::Player->units.ReadyUnits()) playerUnitDatas.push_back(unit->ID());
     if (auto* area = Child(spawnArea)) area->SetActive(true);
     if (!playerUnitDatas.empty()) {
-        if (const UnitData* first = Record(playerUnitDatas.front())) SetSelectedUnitTplID(first->templateID);
+        if (const UnitData* first = UnitRecord(playerUnitDatas.front())) SetSelectedUnitTplID(first->templateID);
     }
     SpawnEnemySquad();
 }
@@ -128,7 +128,7 @@ void ArenaComponent::SpawnPlayerUnit(const engine::Vec3& position) {
     std::vector<uint64_t> group;
     for (auto i = static_cast<int64_t>(playerUnitDatas.size()) - 1; i >= 0; --i) {
         const auto at = static_cast<size_t>(i);
-        const UnitData* unit = Record(playerUnitDatas[at]);
+        const UnitData* unit = UnitRecord(playerUnitDatas[at]);
         if (unit && unit->templateID != selectedUnitTplID_) continue;
         // A record gone from the collection is dropped with the group.
         if (unit) group.push_back(playerUnitDatas[at]);
@@ -140,7 +140,7 @@ void ArenaComponent::SpawnPlayerUnit(const engine::Vec3& position) {
         engine::Vec3 cell;
         // Beyond the grid the rest of the kind sits this battle out, alive and ready.
         if (!GridCell(position, n, i, cell)) break;
-        const UnitData* unit = Record(group[static_cast<size_t>(i)]);
+        const UnitData* unit = UnitRecord(group[static_cast<size_t>(i)]);
         const UnitConfig* config = unit ? unit->Config() : nullptr;
         if (!config) continue;
         std::string error;
@@ -165,7 +165,7 @@ void ArenaComponent::SpawnPlayerUnit(const engine::Vec3& position) {
     for (UnitController* controller : placed) Events::OnUnitSpawned.Raise(*controller);
     if (auto* arrow = Child(helperArrow)) arrow->SetActive(false);
     if (!playerUnitDatas.empty()) {
-        if (const UnitData* first = Record(playerUnitDatas.front())) SetSelectedUnitTplID(first->templateID);
+        if (const UnitData* first = UnitRecord(playerUnitDatas.front())) SetSelectedUnitTplID(first->templateID);
     } else {
         OnSelectedUnitChanged.Raise();
     }
@@ -231,7 +231,7 @@ void ArenaComponent::OnCloudsHided() {
 std::vector<std::pair<uint64_t, int32_t>> ArenaComponent::UndeployedByKind() const {
     std::vector<uint64_t> kinds;
     for (uint64_t id : playerUnitDatas)
-        if (const UnitData* unit = Record(id)) kinds.push_back(unit->templateID);
+        if (const UnitData* unit = UnitRecord(id)) kinds.push_back(unit->templateID);
     return CountByKind(kinds);
 }
 

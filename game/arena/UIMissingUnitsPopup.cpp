@@ -33,7 +33,7 @@ std::vector<std::pair<uint64_t, int32_t>> TrainedByKind(bool dead) {
     return out;
 }
 
-uint64_t HardCurrency() {
+uint64_t ResurrectCurrency() {
     const GM* gm = GM::Instance();
     return gm ? gm->hardCurrencyConfig : 0;
 }
@@ -76,7 +76,7 @@ void UIMissingUnitsPopup::ResurrectAll() {
     if (!App::Player) throw std::runtime_error("there is no player");
     UnitManager& units = App::Player->units;
     if (units.DeadTrainedCount() == 0) throw std::runtime_error("no unit is dead");
-    const ItemAmount price{HardCurrency(), units.ResurrectAllPrice()};
+    const ItemAmount price{ResurrectCurrency(), units.ResurrectAllPrice()};
     Inventory& inventory = App::Player->inventory;
     if (!inventory.HasEnough(price)) {
         if (auto* windows = Manager()) windows->Close(*this);
@@ -127,7 +127,7 @@ WindowDisplay UIMissingUnitsPopup::Display() const {
     display.buttons.push_back(DisplayButtonOf("Fight"));
     if (!dead.empty()) {
         DisplayButton resurrect = DisplayButtonOf("Resurrect", DisplayButtonStyle::Secondary);
-        resurrect.price = ItemAmount{HardCurrency(), App::Player->units.ResurrectAllPrice()}.ToPrice();
+        resurrect.price = ItemAmount{ResurrectCurrency(), App::Player->units.ResurrectAllPrice()}.ToPrice();
         display.buttons.push_back(std::move(resurrect));
     }
     return display;

@@ -123,6 +123,12 @@ TEST_F(ArenaScenario, ALostBattleMarksTheDeadAndKeepsTheScenario) {
     EXPECT_EQ(units["battleSquadFightCount"], 1);
     EXPECT_EQ(units["ready"], 0);
     for (const auto& u : units["units"]) EXPECT_TRUE(u["dead"].get<bool>());
+    // The dead and the counters are in the save.
+    Run("restart");
+    Run("run 2");
+    const Json restarted = Run("units");
+    EXPECT_EQ(restarted["battleSquadFightCount"], 1);
+    for (const auto& u : restarted["units"]) EXPECT_TRUE(u["dead"].get<bool>());
     // Missing units keep the arena shut until they are resurrected (10 gems each).
     EXPECT_NE(Refusal("arena open").find("missing"), std::string::npos);
     Run("run 1");

@@ -82,7 +82,7 @@ Generator& RequireBarrackAt(Player& player, const std::string& text) {
     return it->second;
 }
 
-void ThrowIfRefused(const ActionResult& result) {
+void RefuseUnlessDone(const ActionResult& result) {
     if (!result) throw CommandError(result.Reason());
 }
 
@@ -176,7 +176,7 @@ void Console::RegisterArenaCommands() {
                            }
                        if (unitSlot < 0) throw CommandError("every open unit slot of the barrack is taken");
                    }
-                   ThrowIfRefused(BarrackActions::Train(barrack, unitSlot));
+                   RefuseUnlessDone(BarrackActions::Train(barrack, unitSlot));
                    UnitData* unit = barrack.barracks.GetUnit(unitSlot);
                    return Json{{"slot", unitSlot}, {"unit", unit ? UnitJson(player, *unit) : Json()}};
                });
@@ -204,16 +204,16 @@ void Console::RegisterArenaCommands() {
                    if (!barrack) throw CommandError("the unit stands in no barrack");
                    if (verb == "upgrade") {
                        CommandArgs::Expect(args, 2, 2, "unit upgrade UNIT");
-                       ThrowIfRefused(BarrackActions::Upgrade(*barrack, slot));
+                       RefuseUnlessDone(BarrackActions::Upgrade(*barrack, slot));
                    } else if (verb == "resurrect") {
                        CommandArgs::Expect(args, 2, 2, "unit resurrect UNIT|all");
-                       ThrowIfRefused(BarrackActions::Resurrect(*barrack, slot));
+                       RefuseUnlessDone(BarrackActions::Resurrect(*barrack, slot));
                    } else if (verb == "skip") {
                        CommandArgs::Expect(args, 3, 3, "unit skip UNIT hc|ad");
                        if (args[2] == "hc")
-                           ThrowIfRefused(BarrackActions::SkipForHardCurrency(*barrack, slot));
+                           RefuseUnlessDone(BarrackActions::SkipForHardCurrency(*barrack, slot));
                        else if (args[2] == "ad")
-                           ThrowIfRefused(BarrackActions::SkipByAd(*barrack, slot));
+                           RefuseUnlessDone(BarrackActions::SkipByAd(*barrack, slot));
                        else
                            throw CommandError("unit skip UNIT hc|ad");
                    } else {

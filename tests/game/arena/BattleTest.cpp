@@ -14,6 +14,7 @@
 #include "core/ui/WindowManager.h"
 #include "engine/ClipClock.h"
 #include "engine/Engine.h"
+#include "engine/Platform.h"
 #include "game/arena/ArenaComponent.h"
 #include "game/arena/BattleHelper.h"
 #include "game/arena/BattleScenariosConfig.h"
@@ -174,6 +175,16 @@ TEST_F(Battle, AWinPaysOnLeavingAndMovesToTheNextScenario) {
     EXPECT_EQ(Me().battleScenarioIndex, 1);
     EXPECT_EQ(Me().battleSquadFightCount, 0);
     EXPECT_TRUE(Windows().IsOpened(WindowID::ArenaWinPopup));
+    const WindowDisplay result = Windows().Get(WindowID::ArenaWinPopup)->Display();
+    EXPECT_EQ(result.title, "Win");
+    ASSERT_FALSE(result.sections.empty());
+    EXPECT_EQ(result.sections[0].rows.size(), 2u) << "coins and gems";
+    ASSERT_NE(result.FindButton("Claim"), nullptr);
+    auto& analytics = static_cast<engine::LocalAnalytics&>(*game.Engine().Services().analytics);
+    std::vector<std::string> fights;
+    for (const auto& e : analytics.Events())
+        if (e["event"] == "fight_completed") fights.push_back(e["params"].dump());
+    EXPECT_EQ(fights, std::vector<std::string>{R"({"index":1,"count":1})"});
     EXPECT_DOUBLE_EQ(Me().inventory.GetAmount(kCoins), coins) << "paid when the popup is left";
     Leave();
     EXPECT_DOUBLE_EQ(Me().inventory.GetAmount(kCoins), coins + 160);
