@@ -105,7 +105,8 @@ void CloseWindow(WindowID id) {
 }  // namespace
 
 bool GM::OpenArena(bool checkUnits) {
-    if (!App::Player || switching_) return false;
+    // One battle at a time: a second call during a switch or a battle changes nothing.
+    if (!App::Player || switching_ || ArenaComponent::Instance) return false;
     if (checkUnits) {
         const auto trained = App::Player->units.TrainedUnits();
         const bool anyAlive = std::any_of(trained.begin(), trained.end(), [](auto* u) { return !u->isDead; });

@@ -124,7 +124,8 @@ bool ArenaComponent::GridCell(const engine::Vec3& tap, int32_t n, int32_t i, eng
 }
 
 void ArenaComponent::SpawnPlayerUnit(const engine::Vec3& position) {
-    if (playerUnitDatas.empty()) return;
+    // After the end nothing joins: its deaths would count for nobody.
+    if (playerUnitDatas.empty() || roundEnded) return;
     std::vector<uint64_t> group;
     for (auto i = static_cast<int64_t>(playerUnitDatas.size()) - 1; i >= 0; --i) {
         const auto at = static_cast<size_t>(i);

@@ -374,4 +374,25 @@ TEST_F(Battle, TheCameraGoesToTheStorageOrThePortBeforeTheirWindowsAndNowhereWit
     }
 }
 
+TEST_F(Battle, BodiesOnOnePointArePushedApartAndNothingJoinsAfterTheEnd) {
+    Train(kSpearman, 2);
+    Train(kArcher, 1);
+    Open();
+    Arena().SetSelectedUnitTplID(kSpearman);
+    Arena().SpawnPlayerUnit({-16.f, 0.f, 0.f});
+    auto players = Side(UnitTeam::Player);
+    ASSERT_EQ(players.size(), 2u);
+    players[1]->transform().SetPosition(players[0]->Position());
+    game.Frames(1);
+    EXPECT_GE(BattleHelper::FlatDistance(players[0]->Position(), players[1]->Position()), 0.8f)
+        << "no two bodies stand on one point";
+    EXPECT_FALSE(GM::OpenArena(false)) << "a battle runs already";
+
+    for (auto* enemy : Side(UnitTeam::Enemy)) enemy->ApplyDamage(1e6f);
+    ASSERT_TRUE(Arena().roundEnded);
+    EXPECT_TRUE(Arena().isWin);
+    Arena().SpawnPlayerUnit({-16.f, 0.f, 0.f});
+    EXPECT_EQ(Side(UnitTeam::Player).size(), 2u) << "the archer stays out of an ended battle";
+}
+
 }  // namespace archipel::battle_test
