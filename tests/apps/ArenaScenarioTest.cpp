@@ -160,4 +160,18 @@ TEST_F(ArenaScenario, TheSameSeedAndCommandsFightTheSameBattle) {
     EXPECT_NE(first.find("\"health\""), std::string::npos);
 }
 
+TEST_F(ArenaScenario, ATapOnTheArenaGroundDeploysTheSelectedKind) {
+    testing::TempFolder folder;
+    Boot(folder);
+    Prepare();
+    const Json opened = Run("arena open");
+    const std::string selected = opened["selected"];
+    EXPECT_FALSE(selected.empty());
+    const Json tap = Run("tap -16 0");
+    EXPECT_EQ(tap["hit"], "SpawnArea");
+    const Json state = Run("arena");
+    ASSERT_FALSE(state["players"].empty());
+    for (const auto& kind : state["undeployed"]) EXPECT_NE(kind["kind"], selected);
+}
+
 }  // namespace archipel::arena_scenario_test
