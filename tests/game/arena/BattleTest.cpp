@@ -21,6 +21,7 @@
 #include "game/arena/ProjectileComponent.h"
 #include "game/arena/UnitController.h"
 #include "game/arena/UnitManager.h"
+#include "game/arena/UnitSquadComponent.h"
 #include "game/arena/UIMissingUnitsPopup.h"
 #include "game/arena/UIResultPopup.h"
 #include "tests/support/TestHost.h"
@@ -393,6 +394,49 @@ TEST_F(Battle, BodiesOnOnePointArePushedApartAndNothingJoinsAfterTheEnd) {
     EXPECT_TRUE(Arena().isWin);
     Arena().SpawnPlayerUnit({-16.f, 0.f, 0.f});
     EXPECT_EQ(Side(UnitTeam::Player).size(), 2u) << "the archer stays out of an ended battle";
+}
+
+TEST_F(Battle, EveryShippedScenarioHasASquadOnTheArenaAndTheOrderedOnesGrow) {
+    const auto* config = ArenaComponent::Scenarios();
+    ASSERT_NE(config, nullptr);
+    ASSERT_GE(config->scenarios.size(), 8u);
+    ASSERT_FALSE(config->rndScenarios.empty());
+    // A squad's size and multiplier: neither falls from one battle to the next, and one rises.
+    struct Strength {
+        size_t count = 0;
+        float mlt = 0.f;
+    };
+    auto strength = [&](const BattleScenario& scenario, const std::string& what) {
+        SCOPED_TRACE(what + " " + scenario.enemySquad);
+        EXPECT_EQ(scenario.levelTplID, 300003u) << "fought on the arena island";
+        std::string error;
+        auto tmpl = game.Engine().LoadTemplate(scenario.enemySquad, &error);
+        EXPECT_TRUE(tmpl.has_value()) << error;
+        if (!tmpl) return Strength{};
+        engine::GameObject& squad = game.Engine().Instantiate(*tmpl);
+        const auto* component = squad.GetComponent<UnitSquadComponent>();
+        EXPECT_NE(component, nullptr);
+        EXPECT_NE(component ? component->unitConfig.Get() : nullptr, nullptr);
+        std::vector<UnitController*> bodies;
+        squad.GetComponentsInChildren(bodies, true);
+        EXPECT_FALSE(bodies.empty());
+        game.Engine().Destroy(squad);
+        EXPECT_TRUE(scenario.winRewards.has_value() || !config->defaultRewards.rewards.empty());
+        return Strength{bodies.size(), component ? component->statsMlt : 0.f};
+    };
+    Strength previous;
+    for (const auto& scenario : config->scenarios) {
+        const Strength now = strength(scenario, "ordered");
+        EXPECT_GE(now.count, previous.count) << scenario.enemySquad;
+        EXPECT_GE(now.mlt, previous.mlt) << scenario.enemySquad;
+        EXPECT_TRUE(now.count > previous.count || now.mlt > previous.mlt) << scenario.enemySquad << " is no harder";
+        previous = now;
+    }
+    for (const auto& scenario : config->rndScenarios) {
+        const Strength now = strength(scenario, "random");
+        EXPECT_GE(now.count, previous.count) << scenario.enemySquad;
+        EXPECT_GE(now.mlt, previous.mlt) << scenario.enemySquad;
+    }
 }
 
 }  // namespace archipel::battle_test
