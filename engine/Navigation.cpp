@@ -1,6 +1,8 @@
 #include "engine/Navigation.h"
 
 #include <algorithm>
+#include <cmath>
+
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -112,10 +114,47 @@ void PathFollower::SetDestination(const Vec3& destination) {
     for (auto& p : path_) p.y = height;
 }
 
+namespace {
+float FlatDistance(const Vec3& a, const Vec3& b) {
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+}  // namespace
+
+bool PathFollower::ReachedDestination() const {
+    if (reached_) return true;
+    return hasDestination_ && endReachedDistance > 0.f &&
+           FlatDistance(transform().Position(), destination_) <= endReachedDistance;
+}
+
+Vec3 PathFollower::SteeringTarget() const {
+    if (hasDestination_ && !reached_ && next_ < path_.size()) return path_[next_];
+    return transform().Position();
+}
+
 void PathFollower::Update() {
+    velocity_ = Vec3{};
     if (!hasDestination_ || reached_ || !canMove) return;
-    float step = maxSpeed * static_cast<float>(engine().Time().deltaTime);
-    Vec3 position = transform().Position();
+    const float dt = static_cast<float>(engine().Time().deltaTime);
+    const Vec3 start = transform().Position();
+    if (endReachedDistance > 0.f) {
+        const float left = FlatDistance(start, destination_);
+        if (left <= endReachedDistance) {
+            reached_ = true;
+            OnTargetReached();
+            return;
+        }
+    }
+    float speed = maxSpeed;
+    if (slowdownDistance > endReachedDistance) {
+        // Linear slow-down towards the end, never below a quarter of the speed.
+        const float left = FlatDistance(start, destination_) - endReachedDistance;
+        const float span = slowdownDistance - endReachedDistance;
+        if (left < span) speed *= std::max(left / span, 0.25f);
+    }
+    float step = speed * dt;
+    Vec3 position = start;
     while (next_ < path_.size() && step > 0.f) {
         const Vec3 target = path_[next_];
         const float length = (target - position).Length();
@@ -129,6 +168,7 @@ void PathFollower::Update() {
         }
     }
     transform().SetPosition(position);
+    if (dt > 0.f) velocity_ = (position - start) * (1.f / dt);
     if (next_ >= path_.size()) {
         reached_ = true;
         OnTargetReached();

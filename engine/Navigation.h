@@ -58,11 +58,22 @@ public:
     float maxSpeed = 5.f;
     // While false the follower stands still (its destination is kept).
     bool canMove = true;
+    // The destination counts as reached within this horizontal distance (0: only on arrival).
+    float endReachedDistance = 0.f;
+    // Within this distance of the end the walk slows down (0: never).
+    float slowdownDistance = 0.f;
 
     void SetDestination(const Vec3& destination);
     const Vec3& Destination() const { return destination_; }
     bool HasDestination() const { return hasDestination_; }
     bool ReachedEndOfPath() const { return reached_; }
+    // Reached, or standing within the end-reached distance of the destination now (so a new
+    // destination next to the walker counts as reached at once).
+    bool ReachedDestination() const;
+    // The movement of the last frame, in units per second.
+    const Vec3& Velocity() const { return velocity_; }
+    // The point the walker heads for next (its own position when it has none).
+    Vec3 SteeringTarget() const;
     const std::vector<Vec3>& Path() const { return path_; }
     size_t PathIndex() const { return next_; }
 
@@ -70,6 +81,8 @@ public:
     void Fields(V& v) {
         v("maxSpeed", maxSpeed);
         v("canMove", canMove);
+        v("endReachedDistance", endReachedDistance);
+        v("slowdownDistance", slowdownDistance);
     }
 
 protected:
@@ -83,6 +96,7 @@ private:
     Vec3 destination_;
     bool hasDestination_ = false;
     bool reached_ = false;
+    Vec3 velocity_;
 };
 
 }  // namespace archipel::engine

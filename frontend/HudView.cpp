@@ -85,8 +85,8 @@ HudView::Side HudView::SideOf(const UIWindow& window) {
     return Side::Bottom;
 }
 
-void HudView::Press(UIWindow& window, const std::string& button) {
-    const auto result = window.Press(button);
+void HudView::Press(UIWindow& window, const std::string& button, const std::vector<std::string>& args) {
+    const auto result = window.Press(button, args);
     lastError_ =
         result.Ok() ? std::string() : fmt::format("{}: {}", ButtonCaption(button, ""), result.message);
 }
@@ -100,10 +100,25 @@ void HudView::Draw(WindowManager& windows, ImVec2 screen) {
     for (auto* window : windows.windows) {
         if (window->type != WindowType::Widget || !Shown(*window)) continue;
         if (window->id == WindowID::PlayerAvatarWidget || window->id == WindowID::StorageWidget) continue;
+        if (window->id == WindowID::ArenaContainer) {
+            DrawArenaOverlay(*window, screen);
+            continue;
+        }
+        if (window->id == WindowID::ArenaUnitsWidget) {
+            // The deploy bar: one entry per kind left, the selected one marked.
+            for (const auto& section : window->Display().sections)
+                for (const auto& row : section.rows) {
+                    if (!row.choose) continue;
+                    std::string caption = row.label + "  " + row.value;
+                    if (row.selected) caption = "<color=#FFE082>> " + caption + " <</color>";
+                    bottom.push_back({window, row.choose->button, caption, row.choose->enabled, row.choose->args});
+                }
+            continue;
+        }
         for (const auto& state : window->ListButtons()) {
             if (!state.visible) continue;
             MenuButton entry{window, state.name, ButtonCaption(state.name, state.label), state.enabled,
-                             window->gameObject().GetComponentInChildren<Indicator>(true)};
+                             window->gameObject().GetComponentInChildren<Indicator>(true), {}};
             switch (SideOf(*window)) {
                 case Side::Left:
                     left.push_back(entry);
@@ -325,6 +340,33 @@ void HudView::DrawBadge(const Indicator& badge, float right, float top) {
     ImGui::PopFont();
 }
 
+void HudView::DrawArenaOverlay(UIWindow& overlay, ImVec2 screen) {
+    const WindowDisplay display = overlay.Display();
+    std::string counts;
+    for (const auto& row : display.header) counts += (counts.empty() ? "" : "     ") + row.label + ": " + row.value;
+    const ImVec2 size(360.f, 64.f);
+    ImGui::SetNextWindowPos(ImVec2((screen.x - size.x) * 0.5f, kTopHeight + 10.f));
+    ImGui::SetNextWindowSize(size);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 14.f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, Theme::ColorVec(0x13202EC8u));
+    ImGui::PushStyleColor(ImGuiCol_Border, Theme::ColorVec(0x00000000u));
+    if (ImGui::Begin("##arena_overlay", nullptr, kHudFlags)) {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        const ImVec2 at = ImGui::GetWindowPos();
+        RichTextView::Style title;
+        title.size = 18.f;
+        title.bold = true;
+        title.color = 0xFFE082FFu;
+        RichTextView::DrawCentred(list, ImVec2(at.x + size.x * 0.5f, at.y + 20.f), display.title, title);
+        RichTextView::Style line;
+        line.size = 15.f;
+        RichTextView::DrawCentred(list, ImVec2(at.x + size.x * 0.5f, at.y + 46.f), counts, line);
+    }
+    ImGui::End();
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar();
+}
+
 void HudView::DrawMenu(const char* id, const std::vector<MenuButton>& buttons, Side side, ImVec2 screen) {
     if (buttons.empty()) return;
     const bool row = side == Side::Bottom || side == Side::Top;
@@ -384,7 +426,7 @@ void HudView::DrawMenu(const char* id, const std::vector<MenuButton>& buttons, S
             if (row && i > 0) ImGui::SameLine();
             ImGui::PushID(static_cast<int>(i));
             ImGui::BeginDisabled(!entry.enabled);
-            if (RichTextView::Button("##menu", entry.caption, buttonSize)) Press(*entry.window, entry.name);
+            if (RichTextView::Button("##menu", entry.caption, buttonSize)) Press(*entry.window, entry.name, entry.args);
             ImGui::EndDisabled();
             if (entry.badge && entry.badge->IsVisible()) DrawBadge(*entry.badge, ImGui::GetItemRectMax().x,
                                                                    ImGui::GetItemRectMin().y);

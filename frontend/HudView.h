@@ -37,6 +37,7 @@ private:
         bool enabled = true;
         // The menu button's attention badge, when its widget has one.
         const Indicator* badge = nullptr;
+        std::vector<std::string> args;
     };
 
     void DrawTopStrip(WindowManager& windows, ImVec2 screen);
@@ -45,7 +46,9 @@ private:
     void DrawStorage(UIWindow& widget);
     void DrawBadge(const Indicator& badge, float right, float top);
     void DrawMenu(const char* id, const std::vector<MenuButton>& buttons, Side side, ImVec2 screen);
-    void Press(UIWindow& window, const std::string& button);
+    // The battle overlay: the opponent and the units left on each side, at the top.
+    void DrawArenaOverlay(UIWindow& overlay, ImVec2 screen);
+    void Press(UIWindow& window, const std::string& button, const std::vector<std::string>& args = {});
     static Side SideOf(const UIWindow& window);
 
     std::string lastError_;

@@ -3,6 +3,7 @@
 #include "core/common/Poly.h"
 #include "core/configs/BalanceConfig.h"
 #include "core/configs/PlayerConfig.h"
+#include "game/arena/BattleScenariosConfig.h"
 #include "game/arena/UnitConfig.h"
 #include "game/expeditions/ExpeditionConfig.h"
 #include "game/expeditions/ShipConfig.h"
@@ -42,6 +43,7 @@ void RegisterGameKinds(ConfigKinds& kinds) {
     kinds.Register<QuestlineTemplate>();
     kinds.Register<TutorialConfig>();
     kinds.Register<UnitConfig>();
+    kinds.Register<BattleScenariosConfig>();
     kinds.Register<ChestConfig>();
     kinds.Register<OfferConfig>();
     kinds.Register<RateUsConfig>();

@@ -38,8 +38,20 @@ public:
     // A development switch that only acts inside an editor; there is none here.
     static inline bool IsLoadingPanelSkipped = true;
 
-    // Goes to the arena for the next battle.
-    static void OpenArena();
+    // --- island switches, each hidden behind the cloud transition
+    // The caption of the clouds while an arena battle is found.
+    static constexpr const char* kSearchingText = "Searching for oponent...";
+    // Goes to the arena for the next battle scenario. With `checkUnits`, a player whose trained
+    // units are all missing (none alive, or any dead) gets the missing-units popup instead. When
+    // no scenario is left to fight, says so and stays. False when the switch did not start.
+    static bool OpenArena(bool checkUnits = true);
+    // Back from the arena to the home island.
+    static bool OpenMain();
+    // Move the camera to the storage (the port) and open its window; nothing without one.
+    static bool GoToStackAndOpen();
+    static bool GoToPortAndOpen();
+    // A switch of island is under way (from covering to uncovering).
+    static bool IsSwitching() { return switching_; }
 
     static BuildingMode GetBuildingMode() { return buildingMode_; }
     static void SetBuildingMode(BuildingMode mode);
@@ -59,6 +71,7 @@ protected:
 
 private:
     static inline BuildingMode buildingMode_ = BuildingMode::Default;
+    static inline bool switching_ = false;
 };
 
 }  // namespace archipel

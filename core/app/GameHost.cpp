@@ -2,6 +2,7 @@
 
 #include "game/arena/MonsterComponents.h"
 #include "game/arena/UIMonsterFightPopup.h"
+#include "game/arena/ArenaComponents.h"
 #include "game/expeditions/ExpeditionComponents.h"
 #include "game/quests/QuestComponents.h"
 #include "game/generators/BuildingWindowComponents.h"
@@ -73,6 +74,7 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
         return UIMonsterFightPopup::AdWatcher(UIOfflineIncomePopup::watchRewardedAd);
     };
     RegisterQuestComponents(factory);
+    RegisterArenaComponents(factory);
     RegisterBuildingWindowComponents(factory);
     RegisterRewardComponents(factory);
     RegisterFeedbackComponents(factory);

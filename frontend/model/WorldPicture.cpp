@@ -16,6 +16,8 @@
 #include "engine/SpriteRenderer.h"
 #include "frontend/model/ItemGlyph.h"
 #include "frontend/model/RichText.h"
+#include "game/arena/ProjectileAttackComponent.h"
+#include "game/arena/UnitController.h"
 #include "game/camera/CameraView.h"
 #include "game/expeditions/ExpeditionsManager.h"
 #include "game/expeditions/ShipManager.h"
@@ -131,6 +133,7 @@ WorldPicture WorldPicture::Capture(engine::Engine& engine, const LabelLayout::Me
     picture.AddShips(engine, *camera);
     picture.AddBadges(engine, *camera);
     picture.AddWorkers(engine, *camera);
+    picture.AddUnits(engine, *camera);
     picture.AddHoldRing(engine);
     if (pointer) picture.AddHover(engine, *camera, *pointer);
     picture.SpreadBadges(engine);
@@ -509,6 +512,58 @@ void WorldPicture::AddWorkers(engine::Engine& engine, const CameraView& camera) 
         load.labelSize = std::clamp(size * 0.8f, 12.f, 22.f);
         load.order = kWorkerOrder + 1;
         Add(std::move(load));
+    }
+}
+
+void WorldPicture::AddUnits(engine::Engine& engine, const CameraView& camera) {
+    for (auto* unit : engine.FindObjectsOfType<UnitController>()) {
+        if (!unit->isInitialized) continue;
+        const engine::Vec3 at = camera.WorldToScreen(unit->transform().Position());
+        const float size = std::max(10.f, 1.6f * pixelsPerUnit_);
+        const bool player = unit->Team() == UnitTeam::Player;
+        WorldMark ring;
+        ring.kind = "unit";
+        ring.object = unit->gameObject().Name();
+        ring.objectId = unit->gameObject().InstanceId();
+        ring.shape = WorldMark::Shape::Circle;
+        ring.x = at.x;
+        ring.y = at.y;
+        ring.width = ring.height = size;
+        // The body in its side's colour; the outline says melee (dark) or ranged (light).
+        const bool ranged = unit->gameObject().GetComponent<ProjectileAttackComponent>() != nullptr;
+        ring.fill = unit->isDead ? 0x55555599u : (player ? 0x2F80EDFFu : 0xD64545FFu);
+        ring.outline = ranged ? 0xF4F1E8FFu : 0x1B1B1BFFu;
+        ring.outlineWidth = unit->isAttacking ? 3.5f : 2.f;
+        ring.order = kUnitOrder;
+        Add(std::move(ring));
+        if (unit->isAttacking) {
+            // The weapon's side: a small mark ahead of the body, growing towards the hit.
+            const float reach = size * (0.45f + 0.35f * unit->anim.NormalizedTime());
+            WorldMark strike;
+            strike.kind = "strike";
+            strike.object = unit->gameObject().Name();
+            strike.shape = WorldMark::Shape::Circle;
+            strike.x = at.x + unit->forward.x * reach;
+            strike.y = at.y - unit->forward.z * reach;
+            strike.width = strike.height = size * 0.35f;
+            strike.fill = 0xFFFFFFE0u;
+            strike.order = kUnitOrder + 1;
+            Add(std::move(strike));
+        }
+        if (!unit->HealthBarVisible() || unit->isDead) continue;
+        WorldMark bar;
+        bar.kind = "healthbar";
+        bar.object = unit->gameObject().Name();
+        bar.shape = WorldMark::Shape::Rect;
+        bar.x = at.x;
+        bar.y = at.y - size * 0.85f;
+        bar.width = size * 1.2f;
+        bar.height = std::max(3.f, size * 0.16f);
+        bar.fill = 0x1B1B1BCCu;
+        bar.progress = unit->HealthShare();
+        bar.progressColor = player ? 0x6FCF97FFu : 0xF2994AFFu;
+        bar.order = kUnitOrder + 2;
+        Add(std::move(bar));
     }
 }
 

@@ -58,6 +58,7 @@ public:
     static constexpr int32_t kBuildingOrder = 20'000;
     static constexpr int32_t kWorkerOrder = 30'000;
     static constexpr int32_t kBadgeOrder = 40'000;
+    static constexpr int32_t kUnitOrder = 35'000;
 
     // Names on the world at the default zoom are this big; they shrink as the camera moves away.
     static constexpr float kNameSize = 15.f;
@@ -106,6 +107,9 @@ private:
     void AddShips(engine::Engine& engine, const CameraView& camera);
     void AddBadges(engine::Engine& engine, const CameraView& camera);
     void AddWorkers(engine::Engine& engine, const CameraView& camera);
+    // Battle units: a ring of their side's colour, a flash while they strike, and the health bar
+    // once they are hurt.
+    void AddUnits(engine::Engine& engine, const CameraView& camera);
     void AddHoldRing(engine::Engine& engine);
     // The outline of the world tap target under the pointer: the one the game's taps would reach.
     void AddHover(engine::Engine& engine, const CameraView& camera, const engine::Vec3& pointer);

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 namespace archipel {
+
+// The stats that can be addressed by kind.
+enum class UnitStat : int32_t { Damage = 0, Health = 1, Range = 2, AttackSpeed = 3, Speed = 4 };
 
 // The fighting figures of a unit.
 struct UnitStats {
@@ -10,6 +15,7 @@ struct UnitStats {
     float damage = 0.0f;
     // Attack reach in world units.
     float range = 0.0f;
+    // Carried with the others; the battle's rhythm is the attack clip's length.
     float attackSpeed = 0.0f;
     // World units per second.
     float moveSpeed = 0.0f;

@@ -35,36 +35,39 @@ std::vector<UnitData*> BarrackSlots::GetAllUnits() const {
     return out;
 }
 
-void BarrackSlots::TrainNewUnit(int32_t slotIndex, bool pay, bool instant) {
+ActionResult BarrackSlots::TrainNewUnit(int32_t slotIndex, bool pay, bool instant) {
     if (auto it = units.find(slotIndex); it != units.end() && it->second != 0) {
         Log::Msg("Unit already assigned!");
-        return;
+        return ActionResult::Refused("slot " + std::to_string(slotIndex) + " already holds a unit");
     }
     const GeneratorConfig* config = generator ? generator->Config() : nullptr;
-    if (!config || !App::Player) {
+    // Everything is checked before paying, so that a slot the barrack does not have, or a unit
+    // kind the content lacks, costs nothing.
+    if (!config || !App::Player ||
+        slotIndex < 0 || slotIndex >= static_cast<int32_t>(config->barrackSlotConfigs.size())) {
         Log::Wrn("Missing slot config");
-        return;
+        return ActionResult::Refused("the barrack has no slot " + std::to_string(slotIndex));
     }
-    // Checked before paying, so that a slot the barrack does not have costs nothing.
-    if (slotIndex < 0 || slotIndex >= static_cast<int32_t>(config->barrackSlotConfigs.size())) {
-        Log::Wrn("Missing slot config");
-        return;
+    UnitManager& unitManager = App::Player->units;
+    if (!unitManager.GetConfig(config->producedUnit.id)) {
+        Log::Wrn("Missing unit config");
+        return ActionResult::Refused("the barrack trains no known unit kind");
     }
     if (pay) {
         // The list spend pays what it can; only a price held in full is taken.
         Inventory& inventory = App::Player->inventory;
         if (!inventory.HasEnough(config->trainPrice)) {
             Log::Msg("Not enough currency");
-            return;
+            return ActionResult::Refused("not enough currency for the training price");
         }
         inventory.Spend(config->trainPrice);
     }
-    UnitData* unit =
-        App::Player->units.TrainNewUnit(config->producedUnit.id, instant ? 0 : config->trainingTimeInSeconds);
-    if (!unit) return;
+    UnitData* unit = unitManager.TrainNewUnit(config->producedUnit.id, instant ? 0 : config->trainingTimeInSeconds);
+    if (!unit) return ActionResult::Refused("no unit was trained");
     const uint64_t unitID = unit->ID();
     units[slotIndex] = unitID;
     Events::OnUnitStatusChanged.Raise(unitID);
+    return ActionResult::Done();
 }
 
 }  // namespace archipel

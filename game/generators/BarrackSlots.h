@@ -4,6 +4,8 @@
 #include <map>
 #include <vector>
 
+#include "core/common/ActionResult.h"
+
 namespace archipel {
 
 class Generator;
@@ -24,8 +26,9 @@ public:
     // The units of every non-empty slot, in slot order.
     std::vector<UnitData*> GetAllUnits() const;
     // Trains a unit of the barrack's kind into an empty slot: paid with the kind's training price
-    // unless `pay` is false, and trained at once when `instant`. Refusals are developer log lines.
-    void TrainNewUnit(int32_t slotIndex, bool pay, bool instant);
+    // unless `pay` is false, and trained at once when `instant`. Refusals are developer log lines
+    // and the answer's reason; nothing is paid for a refused training.
+    ActionResult TrainNewUnit(int32_t slotIndex, bool pay, bool instant);
 
     template <class V>
     void Fields(V& v) {

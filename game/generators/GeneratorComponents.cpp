@@ -4,6 +4,7 @@
 #include "game/generators/Agent.h"
 #include "game/generators/BuildingParts.h"
 #include "game/generators/GeneratorSlot.h"
+#include "game/generators/UIBarrackPopup.h"
 #include "game/generators/Movement.h"
 #include "game/generators/TapController.h"
 #include "game/generators/UIClaimGenerator.h"
@@ -14,6 +15,7 @@ namespace archipel {
 
 void RegisterGeneratorComponents(engine::ComponentFactory& factory) {
     factory.Register<GeneratorSlot>();
+    factory.Register<UIBarrackPopup>();
     factory.Register<UIClaimGenerator>();
     factory.Register<BuildingElement>();
     factory.Register<BuildingTweenTarget>();

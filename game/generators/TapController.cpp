@@ -8,6 +8,7 @@
 #include "core/app/Events.h"
 #include "core/save/Player.h"
 #include "core/ui/WindowManager.h"
+#include "game/arena/ArenaSpawnAreaComponent.h"
 #include "engine/Engine.h"
 #include "engine/Gestures.h"
 #include "engine/Physics.h"
@@ -58,6 +59,10 @@ void TapController::OnInputTap(const engine::Finger& finger) {
     // Found rewards, arena spawn areas and world-map slots join this routing with their features.
     if (auto* tap = object->GetComponent<TapComponent>()) {
         tap->Tap();
+        return;
+    }
+    if (auto* area = object->GetComponent<ArenaSpawnAreaComponent>()) {
+        area->OnTap(hit.point);
         return;
     }
     Events::OnNothingTapped.Raise(hit.point);

@@ -17,6 +17,7 @@
 #include "engine/TweenEngine.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraShake.h"
+#include "game/generators/UIBarrackPopup.h"
 #include "game/generators/GeneratorSlot.h"
 #include "core/ui/TapComponent.h"
 #include "game/levels/LevelManager.h"
@@ -285,7 +286,7 @@ void LevelSlotComponent::OnTap() {
         building->CollectTween();
         const auto* config = building->Config();
         if (config && config->isBarrack) {
-            if (auto* windows = WindowManager::Instance()) windows->Open(WindowID::BarrackPopup);
+            UIBarrackPopup::OpenFor(building->DataID());
         } else if (!building->TryCollectAll()) {
             building->OpenBuildingWindow();
         }
@@ -320,7 +321,7 @@ void LevelSlotComponent::OnHold() {
     if (!building) return;
     const auto* config = building->Config();
     if (config && config->isBarrack) {
-        if (auto* windows = WindowManager::Instance()) windows->Open(WindowID::BarrackPopup);
+        UIBarrackPopup::OpenFor(building->DataID());
         return;
     }
     building->OpenBuildingWindow();

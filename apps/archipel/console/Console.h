@@ -80,6 +80,10 @@ private:
     void RegisterAdCommands();
     // quests, quest claim|go, achievements, achievement claim, avatars, avatar buy|select.
     void RegisterQuestCommands();
+    // units, train, unit upgrade|resurrect|skip, arena open|deploy|leave and the battle's state.
+    void RegisterArenaCommands();
+    // Runs frames until `done` holds, for at most `seconds`; false when it never did.
+    bool RunUntil(const std::function<bool()>& done, double seconds);
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();

@@ -1,5 +1,5 @@
 # Runs the desktop game's screenshot mode on a virtual display and checks the picture.
-#   cmake -DXVFB_RUN=... -DARCHIPEL=... -DCHECK=... -DKIND=fresh|scripted|advertisement|window-NAME -DSOURCE_DIR=...
+#   cmake -DXVFB_RUN=... -DARCHIPEL=... -DCHECK=... -DKIND=fresh|scripted|advertisement|battle|window-NAME -DSOURCE_DIR=...
 #         -DWORK_DIR=... -P RunScreenshot.cmake
 # A window-NAME kind plays tests/frontend/screenshot/window-NAME.txt, which opens that window, and
 # checks that a window is drawn in the middle of the picture.
@@ -11,6 +11,11 @@ if(KIND STREQUAL "scripted")
   # A played game: a scripted first start, money granted, a plot bought, some time passed.
   list(APPEND args --data-dir "${WORK_DIR}/data"
        --script "${SOURCE_DIR}/tests/frontend/screenshot/played.txt")
+endif()
+if(KIND STREQUAL "battle")
+  # A battle in progress on the arena island: both barracks' units against the first squad.
+  list(APPEND args --data-dir "${WORK_DIR}/data"
+       --script "${SOURCE_DIR}/tests/frontend/screenshot/battle.txt")
 endif()
 set(checks --expect-width 1280 --expect-height 720)
 if(KIND STREQUAL "advertisement")

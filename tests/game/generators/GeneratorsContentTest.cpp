@@ -25,7 +25,7 @@ protected:
         ConfigKinds kinds;
         RegisterContentKinds(kinds);
         RegisterGeneratorKinds(kinds);
-        for (const char* file : {"items.json", "language.json", "generators.json"}) {
+        for (const char* file : {"items.json", "language.json", "arena.json", "generators.json"}) {
             auto text = engine::ReadFile(engine::DefaultContentFolder() / file);
             EXPECT_TRUE(text.has_value()) << file;
             auto error = registry.LoadDocument(nlohmann::json::parse(text.value_or("{}")), file, kinds);
@@ -85,7 +85,11 @@ TEST_F(ShippedBuildings, EveryKindIsCompleteAndItsFiguresStayInRange) {
         std::string prefab = kind->title;
         std::erase(prefab, ' ');
         EXPECT_EQ(kind->prefab, prefab);
-        ASSERT_NE(kind->producedItem.Get(), nullptr);
+        // A barrack trains units instead of making goods.
+        if (kind->isBarrack)
+            ASSERT_NE(kind->producedUnit.Get(), nullptr);
+        else
+            ASSERT_NE(kind->producedItem.Get(), nullptr);
         for (const auto& input : kind->requiredItems.items) {
             EXPECT_NE(registry.Get<ItemConfig>(input.itemID), nullptr) << input.itemID;
             EXPECT_GT(input.amount, 0);

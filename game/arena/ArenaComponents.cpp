@@ -1,0 +1,31 @@
+#include "game/arena/ArenaComponents.h"
+
+#include "engine/ComponentFactory.h"
+#include "game/arena/ArenaComponent.h"
+#include "game/arena/ArenaSpawnAreaComponent.h"
+#include "game/arena/BaseAttackComponent.h"
+#include "game/arena/ProjectileAttackComponent.h"
+#include "game/arena/ProjectileComponent.h"
+#include "game/arena/UnitController.h"
+#include "game/arena/UnitSquadComponent.h"
+#include "game/arena/UIArenaMainUI.h"
+#include "game/arena/UIMissingUnitsPopup.h"
+#include "game/arena/UIResultPopup.h"
+
+namespace archipel {
+
+void RegisterArenaComponents(engine::ComponentFactory& factory) {
+    factory.Register<ArenaComponent>();
+    factory.Register<ArenaSpawnAreaComponent>();
+    factory.Register<BaseAttackComponent>();
+    factory.Register<ProjectileAttackComponent>();
+    factory.Register<ProjectileComponent>();
+    factory.Register<UnitController>();
+    factory.Register<UnitSquadComponent>();
+    factory.Register<UIArenaMainUI>();
+    factory.Register<UIArenaUnitSlots>();
+    factory.Register<UIMissingUnitsPopup>();
+    factory.Register<UIResultPopup>();
+}
+
+}  // namespace archipel
