@@ -111,7 +111,7 @@ void HudView::Draw(WindowManager& windows, ImVec2 screen) {
                     if (!row.choose) continue;
                     std::string caption = row.label + "  " + row.value;
                     if (row.selected) caption = "<color=#FFE082>> " + caption + " <</color>";
-                    bottom.push_back({window, row.choose->button, caption, row.choose->enabled, row.choose->args});
+                    bottom.push_back({window, row.choose->button, caption, row.choose->enabled, nullptr, row.choose->args});
                 }
             continue;
         }

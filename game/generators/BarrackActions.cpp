@@ -5,6 +5,7 @@
 #include "core/items/ItemDatabase.h"
 #include "core/items/Price.h"
 #include "core/save/Player.h"
+#include "core/ui/AdsAvailability.h"
 #include "core/ui/UINotEnoughPopup.h"
 #include "game/arena/UnitData.h"
 #include "game/arena/UnitManager.h"
@@ -85,7 +86,7 @@ ActionResult BarrackActions::SkipByAd(Generator& barrack, int32_t slotIndex, std
     if (!unit) return ActionResult::Refused(why);
     if (unit->IsTrained()) return ActionResult::Refused("the unit is not in training");
     const auto& watch = UIOfflineIncomePopup::watchRewardedAd;
-    if (!watch) return ActionResult::Refused("no advertisement is available");
+    if (!watch || !AdsAvailability::IsRewardedReady()) return ActionResult::Refused("no advertisement is available");
     const uint64_t unitID = unit->ID();
     watch(
         kSkipAdPlacement, [] {},

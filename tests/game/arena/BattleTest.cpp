@@ -185,7 +185,7 @@ TEST_F(Battle, AWinPaysOnLeavingAndMovesToTheNextScenario) {
     std::vector<std::string> fights;
     for (const auto& e : analytics.Events())
         if (e["event"] == "fight_completed") fights.push_back(e["params"].dump());
-    EXPECT_EQ(fights, std::vector<std::string>{R"({"index":1,"count":1})"});
+    EXPECT_EQ(fights, std::vector<std::string>{R"({"index":"1","count":"1"})"});
     EXPECT_DOUBLE_EQ(Me().inventory.GetAmount(kCoins), coins) << "paid when the popup is left";
     Leave();
     EXPECT_DOUBLE_EQ(Me().inventory.GetAmount(kCoins), coins + 160);

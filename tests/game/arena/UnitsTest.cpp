@@ -7,6 +7,7 @@
 
 #include "core/app/Events.h"
 #include "core/timers/Epoch.h"
+#include "core/ui/AdsAvailability.h"
 #include "engine/Platform.h"
 #include "game/arena/UnitManager.h"
 #include "game/generators/BarrackActions.h"
@@ -82,7 +83,7 @@ TEST_F(Units, UpgradeRaisesDamageAndHealthByAFifthRoundedHalfToEven) {
         EXPECT_FLOAT_EQ(unit.stats.range, 1.5f) << "range never changes";
         EXPECT_FLOAT_EQ(unit.stats.moveSpeed, 3.f);
     }
-    EXPECT_EQ(Reported("unit_upgraded").back(), R"({"name":"testspearman","level":3})");
+    EXPECT_EQ(Reported("unit_upgraded").back(), R"({"name":"testspearman","level":"3"})");
     EXPECT_FALSE(Manager().Upgrade(987654)) << "an unknown unit";
 }
 
@@ -188,7 +189,12 @@ TEST_F(Units, SkipForGemsSpendsTheSkipPriceAndByAdWaitsForTheAdvertisement) {
     ASSERT_TRUE(BarrackActions::Train(Barrack(), 3));
     EXPECT_FALSE(BarrackActions::SkipForHardCurrency(Barrack(), 3)) << "no gems left";
     EXPECT_FALSE(InBarrack(3).IsTrained());
-    EXPECT_FALSE(BarrackActions::SkipByAd(Barrack(), 3)) << "no advertisement service";
+    struct ResetReadiness {
+        ~ResetReadiness() { AdsAvailability::SetReadyCheckQuietly(nullptr); }
+    } resetReadiness;
+    AdsAvailability::SetReadyCheckQuietly([] { return false; });
+    EXPECT_FALSE(BarrackActions::SkipByAd(Barrack(), 3)) << "no advertisement ready";
+    AdsAvailability::SetReadyCheckQuietly([] { return true; });
 
     std::vector<std::string> placements;
     std::function<void()> pay;
