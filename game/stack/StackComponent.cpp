@@ -17,14 +17,15 @@
 #include "core/items/Inventory.h"
 #include "core/items/ItemDatabase.h"
 #include "core/save/Player.h"
+#include "core/ui/TapComponent.h"
 #include "core/ui/UIFields.h"
 #include "core/ui/UINotEnoughPopup.h"
 #include "core/ui/UIWorldSpaceIcon.h"
+#include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/TweenEngine.h"
 #include "game/camera/CameraController.h"
-#include "core/ui/TapComponent.h"
 #include "game/stack/StackData.h"
 
 namespace archipel {
