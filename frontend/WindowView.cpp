@@ -47,6 +47,7 @@ float WidthOf(WindowLayout layout) {
         case WindowLayout::NotEnough:
         case WindowLayout::Confirm:
             return 480.f;
+        case WindowLayout::Chest:
         case WindowLayout::List:
             return 560.f;
     }

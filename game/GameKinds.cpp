@@ -17,6 +17,7 @@
 #include "game/researches/UnlockBuildingResearchConfig.h"
 #include "game/researches/UpgradeBuildingResearchConfig.h"
 #include "game/rewards/ChestConfig.h"
+#include "game/rewards/MiniRewardsConfig.h"
 #include "game/rewards/OfferConfig.h"
 #include "game/tutorial/TutorialConfig.h"
 
@@ -39,6 +40,7 @@ void RegisterGameKinds(ConfigKinds& kinds) {
     kinds.Register<TutorialConfig>();
     kinds.Register<UnitConfig>();
     kinds.Register<ChestConfig>();
+    kinds.Register<MiniRewardsConfig>();
     kinds.Register<OfferConfig>();
     PolyKinds<Reward>::Register<ShipReward>();
 }

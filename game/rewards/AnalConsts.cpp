@@ -15,6 +15,7 @@
 #include "core/save/Player.h"
 #include "core/timers/Epoch.h"
 #include "engine/Engine.h"
+#include "game/rewards/ChestData.h"
 
 namespace archipel {
 
@@ -84,6 +85,15 @@ void AnalConsts::StackUpgraded(int32_t level) {
     p[PARAM_PLAYER_LEVEL] = PlayerLevel();
     p[PARAM_LEVEL] = std::to_string(level);
     Analytics::Log(STACK_UPGRADED, p);
+}
+
+void AnalConsts::ChestOpened(const ChestData& data) {
+    const auto* config = data.Config();
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    p[PARAM_PLAYTIME_DAYS] = PlayTimeDays();
+    p[PARAM_PLAYER_LEVEL] = PlayerLevel();
+    p[PARAM_NAME] = StringExtensions::Sanitaze(config ? config->title : std::string());
+    Analytics::Log(CHEST_OPENED, p);
 }
 
 void AnalConsts::GeneratorPurchased(const std::string& name, uint64_t mapID) {

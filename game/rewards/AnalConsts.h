@@ -5,6 +5,8 @@
 
 namespace archipel {
 
+class ChestData;
+
 // One operation per reported game event; each assembles its parameters and sends them.
 class AnalConsts {
 public:
@@ -16,6 +18,7 @@ public:
     static constexpr const char* EXPEDITION_SKIPPED = "expedition_skipped";
     static constexpr const char* BUILDING_UNLOCKED = "building_unlocked";
     static constexpr const char* RESEARCH_COMPLETE = "research_completed";
+    static constexpr const char* CHEST_OPENED = "chest_opened";
     static constexpr const char* PROGRESS = "progress";
     static constexpr const char* PARAM_LEVEL = "level";
     static constexpr const char* PARAM_NAME = "name";
@@ -42,6 +45,8 @@ public:
     static void BuildingUnlocked(const std::string& name);
     // A research completed at `level`, then the count of completed building researches.
     static void ResearchComplete(const std::string& name, int32_t level, int32_t completedBuildingResearches);
+    // A chest opened, named by its sanitised title.
+    static void ChestOpened(const ChestData& data);
     // "Timer" with the minutes since the application started, rounded and clamped to 1..60.
     static void LogTimeInMinutes();
 

@@ -1,7 +1,14 @@
 #include "game/rewards/RewardComponents.h"
 
 #include "engine/ComponentFactory.h"
+#include "game/rewards/MiniRewardComponent.h"
+#include "game/rewards/MiniRewardsManager.h"
 #include "game/rewards/ParticleToTarget.h"
+#include "game/rewards/PathComponent.h"
+#include "game/rewards/SeagullComponent.h"
+#include "game/rewards/TimelinePlayer.h"
+#include "game/rewards/UIChestComponent.h"
+#include "game/rewards/UIChestPopup.h"
 #include "game/rewards/UIRewardPopup.h"
 
 namespace archipel {
@@ -9,6 +16,14 @@ namespace archipel {
 void RegisterRewardComponents(engine::ComponentFactory& factory) {
     factory.Register<UIRewardPopup>();
     factory.Register<ParticleToTarget>();
+    factory.Register<UIChestPopup>();
+    factory.Register<UIChestComponent>();
+    factory.Register<PathComponent>();
+    factory.Register<SplineFollower>();
+    factory.Register<MiniRewardComponent>();
+    factory.Register<MiniRewardsManager>();
+    factory.Register<TimelinePlayer>();
+    factory.Register<SeagullComponent>();
 }
 
 }  // namespace archipel
