@@ -207,6 +207,7 @@ void Console::QuitGame() {
 void Console::RegisterCommands() {
     RegisterProductionCommands();
     RegisterExpeditionCommands();
+    RegisterChestCommands();
     RegisterResearchCommands();
     AddCommand("help", "help [COMMAND]", "lists the commands, or shows one", [this](const Args& args) {
         CommandArgs::Expect(args, 0, 1, "help [COMMAND]");
