@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "core/configs/ScriptableConfig.h"
 #include "core/items/LootTable.h"
@@ -42,6 +44,14 @@ public:
         v("rewardSlot_one", rewardSlot_one);
         v("rewardSlot_two", rewardSlot_two);
         v("rewardSlot_three", rewardSlot_three);
+        if constexpr (std::is_same_v<V, FieldReader>) {
+            if (freeEveryHours < 0) v.FailAt("freeEveryHours", "expected 0 hours or more");
+            // A price without an item is allowed (a chest without keys); paying it is refused.
+            for (auto [key, price] :
+                 {std::pair{"keyPrice", &keyPrice}, std::pair{"currencyPrice", &currencyPrice}})
+                if (!std::isfinite(price->amount) || price->amount < 0.0)
+                    v.FailAt(key, "expected an amount of 0 or more");
+        }
     }
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "core/configs/ScriptableConfig.h"
@@ -17,6 +19,8 @@ struct WeightedReward {
     void Fields(V& v) {
         v("reward", reward);
         v("weight", weight);
+        if constexpr (std::is_same_v<V, FieldReader>)
+            if (!std::isfinite(weight) || weight < 0.f) v.FailAt("weight", "expected a weight of 0 or more");
     }
 };
 
@@ -41,6 +45,8 @@ public:
         v("spawnChance", spawnChance);
         v("minSecondsAfterGameStart", minSecondsAfterGameStart);
         v("minSecondsBetweenRewards", minSecondsBetweenRewards);
+        if constexpr (std::is_same_v<V, FieldReader>)
+            if (duration < 1) v.FailAt("duration", "expected a mini reward to stay 1 second or more");
     }
 };
 
