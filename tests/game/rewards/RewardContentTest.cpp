@@ -6,6 +6,7 @@
 
 #include "core/configs/MasterConfig.h"
 #include "engine/Engine.h"
+#include "core/items/ItemKinds.h"
 #include "game/GameKinds.h"
 #include "tests/support/TestHost.h"
 
@@ -20,6 +21,7 @@ protected:
     ConfigKinds kinds;
 
     void SetUp() override {
+        RegisterItemKinds(kinds);
         RegisterGameKinds(kinds);
         MasterConfig::SetCurrent(&reg);
     }
