@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/items/LootTable.h"
 #include "core/save/Player.h"
 #include "core/timers/Epoch.h"
+#include "core/ui/UINotEnoughPopup.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "game/rewards/ChestManager.h"
@@ -253,6 +256,38 @@ TEST_F(Chests, AnUnknownChestInThePopupLogsAndCloses) {
     EXPECT_FALSE(popup->IsOpen());
     EXPECT_EQ(popup->ChestID(), 0u);
     EXPECT_FALSE(UIChestPopup::OpenChest(12345));
+}
+
+TEST_F(Chests, ASlotCountsDownEverySecondAndItsButtonOpensTheChestOrTheNotEnoughPopup) {
+    auto& object = game.Engine().Instantiate(nlohmann::json::parse(
+        R"({"name": "WorkerSlot", "components": [{"type": "UIChestComponent", "config": 250001}]})"));
+    auto& slot = *object.GetComponent<UIChestComponent>();
+    EXPECT_TRUE(slot.shown.free);
+    EXPECT_EQ(slot.shown.button, "Open Free");
+    ASSERT_TRUE(slot.OnClickOpen());
+    game.Frames(30);
+    auto* windows = WindowManager::Instance();
+    auto* popup = windows->Get<UIChestPopup>();
+    ASSERT_TRUE(popup->IsOpen());
+    EXPECT_TRUE(popup->Opened());
+    windows->Close(*popup);
+    game.Frames(30);
+
+    // Every second the slot reads the clock again.
+    game.Engine().Advance(2.0);
+    EXPECT_FALSE(slot.shown.free);
+    EXPECT_EQ(slot.shown.freeIn.rfind("Free in: ", 0), 0u) << slot.shown.freeIn;
+    const std::string before = slot.shown.freeIn;
+    game.Engine().Advance(61.0);
+    EXPECT_NE(slot.shown.freeIn, before) << "counts down";
+
+    App::Player->inventory.SetAmount(kGems, 0);
+    EXPECT_FALSE(slot.OnClickOpen());
+    game.Frames(30);
+    auto* notEnough = windows->Get<UINotEnoughPopup>();
+    ASSERT_NE(notEnough, nullptr);
+    EXPECT_TRUE(notEnough->IsOpen()) << "the not-enough popup for the gem price";
+    EXPECT_FALSE(popup->IsOpen());
 }
 
 }  // namespace archipel::chests_test
