@@ -1,5 +1,7 @@
 #include "game/rewards/ChestManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "core/app/Events.h"
@@ -41,6 +43,14 @@ std::optional<ChestManager::Granted> ChestManager::OpenAndGrant(uint64_t tplID, 
     for (size_t slot = 0; slot < rolled->size(); ++slot)
         if ((*rolled)[slot] && next < entries.size()) granted[slot] = std::move(entries[next++]);
     return granted;
+}
+
+void ChestManager::OnDataPrepared(ChestData& data) {
+    const auto* config = data.Config();
+    if (!config || !config->canBeFree) return;
+    const int64_t period = Epoch::HoursToSeconds(std::max<int64_t>(config->freeEveryHours, 0));
+    const int64_t latest = Epoch::Timestamp() + period;
+    if (data.nextFreeTimestamp > latest) data.nextFreeTimestamp = latest;
 }
 
 bool ChestManager::IsAnyChestFree() const {

@@ -32,6 +32,9 @@ public:
     std::optional<Granted> OpenAndGrant(uint64_t tplID, bool pay);
 
     bool IsAnyChestFree() const;
+    // A saved free time further away than one period (a clock that was set back, a hand-edited
+    // save) is brought back to one period from now, so no chest is locked for longer than that.
+    void OnDataPrepared(ChestData& data) override;
     ChestData* GetDataByType(ChestType type);
     // Whether the initial tutorial lets the player open this kind from its slot yet.
     static bool IsOpenButtonUnlocked(ChestType type);

@@ -290,4 +290,18 @@ TEST_F(Chests, ASlotCountsDownEverySecondAndItsButtonOpensTheChestOrTheNotEnough
     EXPECT_FALSE(popup->IsOpen());
 }
 
+TEST_F(Chests, ASavedFreeTimeBeyondOnePeriodIsBroughtBackToOnePeriod) {
+    const int64_t now = Epoch::Timestamp();
+    struct Case {
+        int64_t saved, expected;
+    };
+    for (const Case c : {Case{now + 10 * 21600, now + 21600}, Case{now + 21600, now + 21600},
+                         Case{now + 5, now + 5}, Case{0, 0}, Case{INT64_MAX, now + 21600}}) {
+        ChestData& chest = Record(kWorkerChest);
+        chest.nextFreeTimestamp = c.saved;
+        Manager().OnDataPrepared(chest);
+        EXPECT_EQ(chest.nextFreeTimestamp, c.expected) << c.saved;
+    }
+}
+
 }  // namespace archipel::chests_test
