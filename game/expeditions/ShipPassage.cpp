@@ -67,7 +67,11 @@ void ShipPassage::OnDestroy() {
 }
 
 void ShipPassage::Update() {
-    if (isActive_) return;
+    if (isActive_) {
+        // A tutorial that starts meanwhile wants the sea to itself.
+        if (TutorialHelper::IsAnyRunning()) Hide();
+        return;
+    }
     if (timer >= ShowEverySeconds()) {
         timer = 0.f;
         Show();

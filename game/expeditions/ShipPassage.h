@@ -13,7 +13,8 @@ namespace archipel {
 class SplineFollower;
 
 // A ship that sails past the island every so often, round and round its route until it is
-// tapped; a tap pays one reward of the balance's loot table. Its look is the child `content`.
+// tapped (or a tutorial starts); a tap pays one reward of the balance's loot table. Its look is
+// the child `content`.
 class ShipPassage : public engine::ComponentOf<ShipPassage, MonoBase> {
 public:
     static constexpr double kShakeSeconds = 0.5;

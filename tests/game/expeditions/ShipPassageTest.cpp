@@ -81,6 +81,10 @@ TEST_F(ShipPassageWorld, NeverWhileATutorialRunsAndNotWithoutARoute) {
     App::Player->tutorial.currentTutorial = nullptr;
     Pass(11.0);
     EXPECT_TRUE(Ship()->IsActive()) << "one period after the refused try";
+    App::Player->tutorial.currentTutorial = &running;
+    Pass(0.1);
+    EXPECT_FALSE(Ship()->IsActive()) << "a tutorial that starts sends it away";
+    App::Player->tutorial.currentTutorial = nullptr;
     Ship()->Hide();
 
     std::vector<PathComponent*> routes;
