@@ -42,13 +42,17 @@ SplineFollower& ShipPassage::Follower() {
     return follower ? *follower : gameObject().AddComponent<SplineFollower>();
 }
 
+const ShipPassageOptions* ShipPassage::Options() {
+    return App::balance ? &App::balance->shipPassage : nullptr;
+}
+
 float ShipPassage::ShowEverySeconds() const {
+    const auto* options = Options();
     return options ? options->showEverySeconds : 60.f;
 }
 
 void ShipPassage::Awake() {
     CurrentPassage() = this;
-    if (App::balance) options = &App::balance->shipPassage;
     // It keeps circling until it is tapped.
     Follower().loop = true;
     if (auto* look = Content()) {
@@ -115,6 +119,7 @@ void ShipPassage::OnTap() {
 }
 
 const Reward* ShipPassage::CollectRewards() {
+    const auto* options = Options();
     if (!options) return nullptr;
     const Reward* reward = options->rewards.Pick();
     if (!reward) return nullptr;

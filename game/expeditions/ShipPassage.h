@@ -25,9 +25,11 @@ public:
     float speed = 2.f;
 
     // --- run time
-    // Taken from the balance when created.
-    const ShipPassageOptions* options = nullptr;
     float timer = 0.f;
+
+    // The balance's settings, read where they are used (the balance may be replaced by a restart
+    // while the island stays); none without a balance.
+    static const ShipPassageOptions* Options();
 
     static ShipPassage* Current();
 
