@@ -15,7 +15,6 @@
 #include "core/save/Player.h"
 #include "core/timers/Epoch.h"
 #include "engine/Engine.h"
-#include "game/rewards/ChestData.h"
 
 namespace archipel {
 
@@ -87,12 +86,11 @@ void AnalConsts::StackUpgraded(int32_t level) {
     Analytics::Log(STACK_UPGRADED, p);
 }
 
-void AnalConsts::ChestOpened(const ChestData& data) {
-    const auto* config = data.Config();
+void AnalConsts::ChestOpened(const std::string& chestTitle) {
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
     p[PARAM_PLAYTIME_DAYS] = PlayTimeDays();
     p[PARAM_PLAYER_LEVEL] = PlayerLevel();
-    p[PARAM_NAME] = StringExtensions::Sanitaze(config ? config->title : std::string());
+    p[PARAM_NAME] = StringExtensions::Sanitaze(chestTitle);
     Analytics::Log(CHEST_OPENED, p);
 }
 

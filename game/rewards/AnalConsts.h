@@ -5,8 +5,6 @@
 
 namespace archipel {
 
-class ChestData;
-
 // One operation per reported game event; each assembles its parameters and sends them.
 class AnalConsts {
 public:
@@ -45,8 +43,8 @@ public:
     static void BuildingUnlocked(const std::string& name);
     // A research completed at `level`, then the count of completed building researches.
     static void ResearchComplete(const std::string& name, int32_t level, int32_t completedBuildingResearches);
-    // A chest opened, named by its sanitised title.
-    static void ChestOpened(const ChestData& data);
+    // The chest titled `chestTitle` opened.
+    static void ChestOpened(const std::string& chestTitle);
     // "Timer" with the minutes since the application started, rounded and clamped to 1..60.
     static void LogTimeInMinutes();
 

@@ -26,7 +26,7 @@ std::optional<ChestManager::Rolled> ChestManager::Open(uint64_t tplID, bool pay)
     chest.lastOpenedTimestamp = Epoch::Timestamp();
     Rolled rolled{config.rewardSlot_one.Pick(), config.rewardSlot_two.Pick(), config.rewardSlot_three.Pick()};
     Events::OnChestOpened.Raise(chest);
-    AnalConsts::ChestOpened(chest);
+    AnalConsts::ChestOpened(config.title);
     return rolled;
 }
 
