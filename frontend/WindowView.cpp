@@ -47,6 +47,8 @@ float WidthOf(WindowLayout layout) {
         case WindowLayout::NotEnough:
         case WindowLayout::Confirm:
             return 480.f;
+        case WindowLayout::Chest:
+            return 600.f;
         case WindowLayout::List:
             return 560.f;
     }
@@ -56,6 +58,45 @@ float WidthOf(WindowLayout layout) {
 uint32_t WithAlpha(uint32_t rgba, float alpha) {
     return (rgba & 0xFFFFFF00u) |
            static_cast<uint32_t>(std::clamp(alpha, 0.f, 1.f) * static_cast<float>(rgba & 0xFFu));
+}
+
+// A chest picture ("chest_KIND_closed" / "chest_KIND_open"): a wooden box with iron bands, its lid
+// shut or thrown back over a glow. Manager chests are stained darker and banded in gold.
+void DrawChest(ImDrawList& list, ImVec2 c, float size, const std::string& picture, float alpha) {
+    const bool open = picture.size() >= 5 && picture.compare(picture.size() - 5, 5, "_open") == 0;
+    const bool manager = picture.find("manager") != std::string::npos;
+    const uint32_t wood = manager ? 0x6A3D6EFFu : 0x9C5B2EFFu;
+    const uint32_t band = manager ? 0xE8C040FFu : 0x5E6A73FFu;
+    const float w = size * 0.46f, h = size * 0.26f;
+    const ImVec2 boxMin(c.x - w, c.y - h * 0.2f), boxMax(c.x + w, c.y + h * 1.3f);
+    if (open) {
+        list.AddCircleFilled(ImVec2(c.x, c.y - h * 0.3f), size * 0.42f,
+                             Theme::Color(WithAlpha(0xFFE08A40u, alpha)), 40);
+        list.AddCircleFilled(ImVec2(c.x, c.y - h * 0.3f), size * 0.28f,
+                             Theme::Color(WithAlpha(0xFFE08A60u, alpha)), 40);
+        // The lid, thrown back.
+        list.AddRectFilled(ImVec2(c.x - w, c.y - h * 1.5f), ImVec2(c.x + w, c.y - h * 0.7f),
+                           Theme::Color(WithAlpha(wood, alpha)), 6.f);
+        list.AddRect(ImVec2(c.x - w, c.y - h * 1.5f), ImVec2(c.x + w, c.y - h * 0.7f),
+                     Theme::Color(WithAlpha(band, alpha)), 6.f, 0, 2.f);
+        list.AddRectFilled(ImVec2(c.x - w * 0.9f, c.y - h * 0.35f), ImVec2(c.x + w * 0.9f, c.y - h * 0.05f),
+                           Theme::Color(WithAlpha(0xFFD766FFu, alpha)), 3.f);
+    } else {
+        list.AddRectFilled(ImVec2(c.x - w, c.y - h * 1.0f), ImVec2(c.x + w, c.y - h * 0.1f),
+                           Theme::Color(WithAlpha(wood, alpha)), 8.f);
+        list.AddRect(ImVec2(c.x - w, c.y - h * 1.0f), ImVec2(c.x + w, c.y - h * 0.1f),
+                     Theme::Color(WithAlpha(band, alpha)), 8.f, 0, 2.f);
+    }
+    list.AddRectFilled(boxMin, boxMax, Theme::Color(WithAlpha(wood, alpha)), 4.f);
+    list.AddRect(boxMin, boxMax, Theme::Color(WithAlpha(band, alpha)), 4.f, 0, 2.5f);
+    for (float x : {-0.55f, 0.55f})
+        list.AddRectFilled(ImVec2(c.x + w * x - size * 0.03f, boxMin.y),
+                           ImVec2(c.x + w * x + size * 0.03f, boxMax.y),
+                           Theme::Color(WithAlpha(band, alpha)));
+    // The lock.
+    list.AddRectFilled(ImVec2(c.x - size * 0.06f, boxMin.y - size * 0.02f),
+                       ImVec2(c.x + size * 0.06f, boxMin.y + size * 0.1f),
+                       Theme::Color(WithAlpha(0xE8C040FFu, alpha)), 2.f);
 }
 
 uint32_t StyleColor(DisplayButtonStyle style, bool enabled, bool hovered, bool held) {
@@ -263,6 +304,16 @@ void WindowView::DrawBody(UIWindow& window, const WindowDisplay& display) {
         case WindowLayout::Reward:
             DrawRewards(display);
             return;
+        case WindowLayout::Chest:
+            if (!display.header.empty() && display.header.front().key == "chest") {
+                DrawChestOpening(display);
+                return;
+            }
+            if (!display.text.empty()) {
+                RichTextView::Text(display.text, Theme::kText, 17.f, false, width);
+                ImGui::Spacing();
+            }
+            break;
         default:
             if (!display.text.empty()) {
                 RichTextView::Text(display.text, Theme::kText, 17.f, false, width);
@@ -403,6 +454,10 @@ void WindowView::DrawPicture(ImDrawList& list, ImVec2 c, float size, const Displ
         const std::string letter(1, row.label.empty() ? '?' : row.label[0]);
         RichTextView::DrawCentred(list, c, letter,
                                   TextStyle(size * 0.42f, WithAlpha(Theme::kText, alpha), true));
+        return;
+    }
+    if (row.picture.rfind("chest_", 0) == 0) {
+        DrawChest(list, c, size, row.picture, alpha);
         return;
     }
     // A building: walls, a roof in the kind's colour, a door.
@@ -791,6 +846,52 @@ void WindowView::DrawRewards(const WindowDisplay& display) {
                                   TextStyle(16.f, Theme::kTextDim, false));
         ImGui::Dummy(ImVec2(width, 24.f));
     }
+}
+
+void WindowView::DrawChestOpening(const WindowDisplay& display) {
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const float alpha = ImGui::GetStyle().Alpha;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 chest(at.x + width * 0.5f, at.y + 70.f);
+    DrawPicture(list, chest, 130.f, display.header.front(), alpha);
+    const auto& rows = display.sections.empty() ? std::vector<DisplayRow>{} : display.sections.front().rows;
+    if (!display.sections.empty() && !display.sections.front().title.empty())
+        RichTextView::DrawCentred(list, ImVec2(chest.x, at.y + 158.f), display.sections.front().title,
+                                  TextStyle(16.f, Theme::kTextDim, true));
+    // The places the rewards fly to, side by side under the chest.
+    const float tile = 118.f, gap = 16.f;
+    const float lineWidth =
+        static_cast<float>(rows.size()) * tile + static_cast<float>(rows.size() - 1) * gap;
+    const float top = at.y + 180.f;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const DisplayRow& row = rows[i];
+        const ImVec2 place(
+            at.x + (width - lineWidth) * 0.5f + static_cast<float>(i) * (tile + gap) + tile * 0.5f,
+            top + tile * 0.5f);
+        list.AddRect(ImVec2(place.x - tile * 0.5f, place.y - tile * 0.5f),
+                     ImVec2(place.x + tile * 0.5f, place.y + tile * 0.5f + 26.f), Theme::Color(0x5B7A9960u),
+                     14.f, 0, 1.5f);
+        if (row.itemID == 0 && row.label.empty()) continue;
+        // How far it has flown: from the chest (small) to its place (full size, overshooting).
+        const float t = row.progress.value_or(1.f);
+        if (t <= 0.f) continue;
+        const ImVec2 c(chest.x + (place.x - chest.x) * t, chest.y + (place.y - chest.y) * t);
+        const float s = std::max(0.f, t);
+        const float half = tile * 0.5f * std::min(s, 1.2f);
+        list.AddRectFilled(ImVec2(c.x - half, c.y - half), ImVec2(c.x + half, c.y + half + 26.f * s),
+                           Theme::Color(WithAlpha(Theme::kPanelLight, alpha)), 14.f * s);
+        list.AddRect(ImVec2(c.x - half, c.y - half), ImVec2(c.x + half, c.y + half + 26.f * s),
+                     Theme::Color(WithAlpha(0xF2A541C0u, alpha)), 14.f * s, 0, 2.f);
+        DrawPicture(list, ImVec2(c.x, c.y - 10.f * s), 56.f * s, row, alpha);
+        if (t > 0.6f) {
+            RichTextView::DrawCentred(list, ImVec2(c.x, c.y + 36.f * s), row.value,
+                                      TextStyle(20.f, 0xFFE2A8FFu, true));
+            RichTextView::DrawCentred(list, ImVec2(c.x, c.y + 62.f * s), row.label,
+                                      TextStyle(14.f, Theme::kTextDim, false, tile - 6.f));
+        }
+    }
+    ImGui::Dummy(ImVec2(width, 180.f + tile + 40.f));
 }
 
 void WindowView::DrawOfflineIncome(const WindowDisplay& display) {

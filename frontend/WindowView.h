@@ -54,6 +54,8 @@ private:
     void DrawBuildingCards(UIWindow& window, const DisplaySection& section);
     void DrawBuildingHeader(UIWindow& window, const WindowDisplay& display);
     void DrawRewards(const WindowDisplay& display);
+    // An opened chest: the chest, and its rewards flying out of it to their places.
+    void DrawChestOpening(const WindowDisplay& display);
     void DrawOfflineIncome(const WindowDisplay& display);
     void DrawChoices(UIWindow& window, const DisplaySection& section);
 

@@ -21,6 +21,7 @@
 #include "game/researches/UpgradeBuildingResearchConfig.h"
 #include "game/rewards/AdsConfig.h"
 #include "game/rewards/ChestConfig.h"
+#include "game/rewards/MiniRewardsConfig.h"
 #include "game/rewards/OfferConfig.h"
 #include "game/rewards/RateUsConfig.h"
 #include "game/tutorial/TutorialConfig.h"
@@ -45,6 +46,7 @@ void RegisterGameKinds(ConfigKinds& kinds) {
     kinds.Register<UnitConfig>();
     kinds.Register<BattleScenariosConfig>();
     kinds.Register<ChestConfig>();
+    kinds.Register<MiniRewardsConfig>();
     kinds.Register<OfferConfig>();
     kinds.Register<RateUsConfig>();
     kinds.Register<AdsConfig>();

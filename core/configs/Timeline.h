@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
+
+#include "core/common/Fields.h"
 
 namespace archipel {
 
@@ -21,6 +24,11 @@ struct Timeline {
             v("timeStart", timeStart);
             v("duration", duration);
             v("type", type);
+            // A negative second is never reached by the loop.
+            if constexpr (std::is_same_v<V, FieldReader>) {
+                if (timeStart < 0) v.FailAt("timeStart", "expected a second of 0 or more");
+                if (duration < 0) v.FailAt("duration", "expected a duration of 0 or more");
+            }
         }
     };
 

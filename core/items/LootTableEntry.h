@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cmath>
+#include <type_traits>
+
+#include "core/common/Fields.h"
 #include "core/common/Poly.h"
 #include "core/items/Reward.h"
 
@@ -14,6 +18,9 @@ struct LootTableEntry {
     void Fields(V& v) {
         v("reward", reward);
         v("chance", chance);
+        if constexpr (std::is_same_v<V, FieldReader>)
+            if (!std::isfinite(chance) || chance < 0.f)
+                v.FailAt("chance", "expected a chance weight of 0 or more");
     }
 };
 

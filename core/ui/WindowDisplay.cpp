@@ -20,6 +20,8 @@ std::string_view WindowLayoutName(WindowLayout layout) {
             return "OfflineIncome";
         case WindowLayout::Reward:
             return "Reward";
+        case WindowLayout::Chest:
+            return "Chest";
         case WindowLayout::Settings:
             return "Settings";
         case WindowLayout::Language:

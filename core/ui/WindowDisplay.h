@@ -32,6 +32,7 @@ enum class WindowLayout {
     Language,
     NotEnough,
     Confirm,
+    Chest,
 };
 
 std::string_view WindowLayoutName(WindowLayout layout);

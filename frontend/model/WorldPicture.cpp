@@ -11,6 +11,7 @@
 #include "core/items/Inventory.h"
 #include "core/language/Lang.h"
 #include "core/save/Player.h"
+#include "core/ui/TapComponent.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/SpriteRenderer.h"
@@ -21,16 +22,19 @@
 #include "game/camera/CameraView.h"
 #include "game/expeditions/ExpeditionsManager.h"
 #include "game/expeditions/ShipManager.h"
+#include "game/expeditions/ShipPassage.h"
 #include "game/generators/GeneratorComponent.h"
 #include "game/generators/GeneratorConfig.h"
 #include "game/generators/GeneratorSlot.h"
-#include "core/ui/TapComponent.h"
 #include "game/generators/TapController.h"
 #include "game/generators/UIClaimGenerator.h"
 #include "game/generators/WorkerController.h"
 #include "game/levels/LandManager.h"
 #include "game/levels/LevelSlotComponent.h"
 #include "game/levels/LevelSlotPriceComponent.h"
+#include "game/rewards/MiniRewardComponent.h"
+#include "game/rewards/MiniRewardsManager.h"
+#include "game/rewards/SeagullComponent.h"
 #include "game/stack/StackComponent.h"
 #include "game/stack/StackData.h"
 
@@ -132,6 +136,7 @@ WorldPicture WorldPicture::Capture(engine::Engine& engine, const LabelLayout::Me
     picture.AddStorage(engine, *camera);
     picture.AddShips(engine, *camera);
     picture.AddBadges(engine, *camera);
+    picture.AddFoundRewards(engine, *camera);
     picture.AddWorkers(engine, *camera);
     picture.AddUnits(engine, *camera);
     picture.AddHoldRing(engine);
@@ -428,6 +433,39 @@ void WorldPicture::AddShips(engine::Engine& engine, const CameraView& camera) {
             Add(std::move(mark));
         }
     }
+}
+
+void WorldPicture::AddFoundRewards(engine::Engine& engine, const CameraView& camera) {
+    const double now = engine.Time().realTime;
+    auto tag = [&](const engine::GameObject& object, const std::string& kind, const std::string& text,
+                   uint32_t fill) {
+        const auto bounds = LookBounds(object, camera, pixelsPerUnit_);
+        const engine::Vec3 at = camera.WorldToScreen(object.transform().Position());
+        WorldMark mark;
+        mark.kind = kind;
+        mark.object = object.Name();
+        mark.objectId = object.InstanceId();
+        mark.x = bounds ? (bounds->left + bounds->right) * 0.5f : at.x;
+        // Bobs a little, to catch the eye.
+        mark.y = (bounds ? bounds->top : at.y) - 14.f - 3.f * static_cast<float>(std::sin(now * 4.0));
+        mark.width = std::max(60.f, 8.f * static_cast<float>(PlainText(text).size()) + 24.f);
+        mark.height = 22.f;
+        mark.rounding = 11.f;
+        mark.fill = fill;
+        mark.label = text;
+        mark.labelSize = 13.f;
+        mark.order = kBadgeOrder + 5;
+        Add(std::move(mark));
+    };
+    if (auto* seagull = SeagullComponent::Current(); seagull && seagull->IsActive())
+        if (auto* look = seagull->Content()) tag(*look, "seagull", Lang::GetText("Seagull"), 0x1B2A3AE6u);
+    if (auto* ship = ShipPassage::Current(); ship && ship->IsActive())
+        if (auto* look = ship->Content())
+            tag(*look, "passing_ship", Lang::GetText("Passing ship"), 0x1B2A3AE6u);
+    if (auto* rewards = MiniRewardsManager::Current())
+        if (auto* place = rewards->CurrentReward())
+            if (auto* look = place->Content(); look && look->ActiveInHierarchy())
+                tag(*look, "mini_reward", Lang::GetText("Found!"), 0xE0A020F0u);
 }
 
 void WorldPicture::AddBadges(engine::Engine& engine, const CameraView& camera) {

@@ -24,8 +24,8 @@ namespace archipel::frontend {
 struct WorldMark {
     enum class Shape { None, Rect, Circle };
 
-    std::string kind;    // "sprite", "slot", "building", "badge", "worker", "storage", "port", ...
-    std::string object;  // the scene object it stands for
+    std::string kind;       // "sprite", "slot", "building", "badge", "worker", "storage", "port", ...
+    std::string object;     // the scene object it stands for
     uint64_t objectId = 0;  // and that object's instance id (0: none)
     Shape shape = Shape::Rect;
     float x = 0.f;  // centre
@@ -106,6 +106,9 @@ private:
     void AddStorage(engine::Engine& engine, const CameraView& camera);
     void AddShips(engine::Engine& engine, const CameraView& camera);
     void AddBadges(engine::Engine& engine, const CameraView& camera);
+    // The seagull, the passing ship and a shown mini reward: a name above each, so that a player
+    // sees what can be caught.
+    void AddFoundRewards(engine::Engine& engine, const CameraView& camera);
     void AddWorkers(engine::Engine& engine, const CameraView& camera);
     // Battle units: a ring of their side's colour, a flash while they strike, and the health bar
     // once they are hurt.

@@ -2,6 +2,7 @@
 
 #include "engine/ComponentFactory.h"
 #include "game/expeditions/ExpeditionIndicator.h"
+#include "game/expeditions/ShipPassage.h"
 #include "game/expeditions/UIExpeditionPanel.h"
 
 namespace archipel {
@@ -10,6 +11,7 @@ void RegisterExpeditionComponents(engine::ComponentFactory& factory) {
     factory.Register<UIExpeditionPanel>();
     factory.Register<UIShipListPopup>();
     factory.Register<ExpeditionIndicator>();
+    factory.Register<ShipPassage>();
 }
 
 }  // namespace archipel

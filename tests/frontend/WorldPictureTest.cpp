@@ -29,6 +29,10 @@
 #include "game/levels/LevelSlotComponent.h"
 #include "game/stack/StackComponent.h"
 #include "game/expeditions/ExpeditionsManager.h"
+#include "game/expeditions/ShipPassage.h"
+#include "game/rewards/MiniRewardComponent.h"
+#include "game/rewards/MiniRewardsManager.h"
+#include "game/rewards/SeagullComponent.h"
 #include "tests/support/ResearchSetup.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/ContentIds.h"
@@ -361,3 +365,48 @@ TEST(WorldPicture, TheStarterShipWaitsAtThePierSailsOutAndComesBack) {
 
 }  // namespace
 }  // namespace archipel::frontend
+
+namespace archipel::frontend::world_rewards_test {
+
+using testing::TestGame;
+
+// The seagull, the passing ship and a shown mini reward are drawn where a click catches them, with
+// their names; nothing of them is drawn while they are away.
+TEST(WorldPictureRewards, TheSeagullThePassingShipAndAMiniRewardAreDrawnWhereAClickTakesThem) {
+    TestGame game;
+    game.Frames(120);
+    auto* seagull = SeagullComponent::Current();
+    auto* ship = ShipPassage::Current();
+    auto* rewards = MiniRewardsManager::Current();
+    ASSERT_TRUE(seagull && ship && rewards);
+    seagull->Hide();
+    ship->Hide();
+    rewards->ForceHideCurrent();
+    WorldPicture picture = WorldPicture::Capture(game.Engine());
+    EXPECT_TRUE(picture.OfKind("seagull").empty());
+    EXPECT_TRUE(picture.OfKind("passing_ship").empty());
+    EXPECT_TRUE(picture.OfKind("mini_reward").empty());
+
+    seagull->Show();
+    ship->Show();
+    rewards->TryShow();
+    game.Frames(30);
+    picture = WorldPicture::Capture(game.Engine());
+    ASSERT_EQ(picture.OfKind("seagull").size(), 1u);
+    ASSERT_EQ(picture.OfKind("passing_ship").size(), 1u);
+    ASSERT_EQ(picture.OfKind("mini_reward").size(), 1u);
+    EXPECT_EQ(picture.OfKind("seagull")[0]->label, "Seagull");
+
+    auto* router = game.Engine().FindObjectOfType<TapController>();
+    const auto* camera = CameraView::Main();
+    for (auto* look : {seagull->Content(), ship->Content(), rewards->CurrentReward()->Content()}) {
+        engine::Finger finger;
+        finger.screenPosition = camera->WorldToScreen(look->GetComponent<engine::SpriteRenderer>()->transform().Position());
+        const engine::RaycastHit hit = router->Raycast(finger);
+        ASSERT_TRUE(hit) << look->Name();
+        EXPECT_EQ(hit.object, look) << look->Name() << " hit " << hit.object->Name();
+        EXPECT_NE(hit.object->GetComponent<TapComponent>(), nullptr) << look->Name();
+    }
+}
+
+}  // namespace archipel::frontend::world_rewards_test

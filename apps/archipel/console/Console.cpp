@@ -207,6 +207,7 @@ void Console::QuitGame() {
 void Console::RegisterCommands() {
     RegisterProductionCommands();
     RegisterExpeditionCommands();
+    RegisterChestCommands();
     RegisterResearchCommands();
     RegisterAnalyticsCommands();
     RegisterLandCommands();

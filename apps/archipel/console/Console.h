@@ -70,6 +70,7 @@ private:
     void RegisterProductionCommands();
     // expeditions, ships, dock, expedition start|skip|claim|reset.
     void RegisterExpeditionCommands();
+    void RegisterChestCommands();
     // research and its add, fill and upgrade.
     void RegisterResearchCommands();
     // analytics, notifications, rateus, links.
