@@ -20,6 +20,7 @@
 #include "core/ui/UIFields.h"
 #include "core/ui/UINotEnoughPopup.h"
 #include "core/ui/UIWorldSpaceIcon.h"
+#include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/TweenEngine.h"
