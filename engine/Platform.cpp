@@ -132,7 +132,8 @@ bool LocalLinks::Open(const std::string& url) {
     return opened;
 }
 
-Platform Platform::Local(const std::filesystem::path& dataFolder) {
+Platform Platform::Local(const std::filesystem::path& dataFolder,
+                         const std::filesystem::path& storeCatalogue) {
     Platform p;
     p.notifications = std::make_unique<LocalNotifications>(
         dataFolder.empty() ? std::filesystem::path() : dataFolder / "notifications.jsonl");
@@ -146,6 +147,8 @@ Platform Platform::Local(const std::filesystem::path& dataFolder) {
         dataFolder.empty() ? std::filesystem::path() : dataFolder / "remote_config.json");
     p.links = std::make_unique<LocalLinks>(dataFolder.empty() ? std::filesystem::path()
                                                               : dataFolder / "links.jsonl");
+    p.purchases = std::make_unique<LocalStore>(
+        storeCatalogue, dataFolder.empty() ? std::filesystem::path() : dataFolder / "store.json");
     return p;
 }
 
