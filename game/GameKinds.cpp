@@ -18,6 +18,8 @@
 #include "game/researches/UpgradeBuildingResearchConfig.h"
 #include "game/rewards/ChestConfig.h"
 #include "game/rewards/OfferConfig.h"
+#include "game/rewards/OffersChainConfig.h"
+#include "game/rewards/ShopConfig.h"
 #include "game/tutorial/TutorialConfig.h"
 
 namespace archipel {
@@ -40,6 +42,8 @@ void RegisterGameKinds(ConfigKinds& kinds) {
     kinds.Register<UnitConfig>();
     kinds.Register<ChestConfig>();
     kinds.Register<OfferConfig>();
+    kinds.Register<OffersChainConfig>();
+    kinds.Register<ShopConfig>();
     PolyKinds<Reward>::Register<ShipReward>();
 }
 

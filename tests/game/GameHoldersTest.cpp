@@ -64,6 +64,9 @@ protected:
                                           {"name", kind + " " + std::to_string(which)}});
                 // A research is read only with a level to reach.
                 if (kind == "ResearchConfig") doc["configs"].back()["expThresholds"] = {1};
+                // An offer is read only with the store's id of its product.
+                if (kind == "OfferConfig")
+                    doc["configs"].back()["storeID"] = "offer." + std::to_string(which);
             }
         auto error = reg.LoadDocument(doc, "game.json", kinds);
         ASSERT_FALSE(error.has_value()) << *error;
@@ -223,5 +226,5 @@ TEST(PlayerExperienceInit, ANegativeExperienceShowsAsNothing) {
     EXPECT_FLOAT_EQ(experience.Progress(), 0.5f);
 }
 
-}  // namespace
+}  // namespace game_holders_test
 }  // namespace archipel

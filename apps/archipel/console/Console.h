@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app/GameHost.h"
-#include "core/timers/Epoch.h"
 #include "core/common/CommandArgs.h"
 #include "core/configs/ScriptableConfig.h"
+#include "core/timers/Epoch.h"
 
 namespace archipel {
 
@@ -72,6 +72,8 @@ private:
     void RegisterExpeditionCommands();
     // research and its add, fill and upgrade.
     void RegisterResearchCommands();
+    // shop, buy, store.
+    void RegisterShopCommands();
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();
