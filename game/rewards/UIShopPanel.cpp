@@ -191,9 +191,9 @@ void UIShopPanel::AddFreeGems(WindowDisplay& display) const {
     DisplayRow progress;
     progress.key = "free_gems";
     progress.itemID = Shop::HardCurrencyID();
-    progress.label = UIOfferSlot::Text("Collected: {0}/{1}", shop.usedAdGems, max);
+    progress.label = Lang::GetText("Watch an advertisement for free gems");
     progress.progress = static_cast<float>(std::min(shop.usedAdGems, max)) / static_cast<float>(max);
-    progress.progressText = progress.label;
+    progress.progressText = UIOfferSlot::Text("Collected: {0}/{1}", shop.usedAdGems, max);
     if (wait > 0) progress.detail = "<sprite=4>" + IntExtensions::Time(wait, false);
     DisplayButton collect = DisplayButtonOf("CollectFreeGems");
     collect.label = UIOfferSlot::Text("Collect {0}", NumberUtils::Format(shop.CurrentFreeHCToCollect()));

@@ -65,7 +65,7 @@ TEST_F(ShopWindows, TheGemPageListsThePacksWithPricesAndTheFreeGemLadder) {
     EXPECT_TRUE(pouch->buttons[0].enabled);
     const DisplayRow* free = Row(shown, "free_gems");
     ASSERT_NE(free, nullptr);
-    EXPECT_EQ(free->label, "Collected: 0/3");
+    EXPECT_EQ(free->progressText, "Collected: 0/3");
     EXPECT_EQ(free->buttons[0].label, "Collect 5");
     EXPECT_TRUE(free->buttons[0].enabled) << "a press asks for an advertisement";
 
