@@ -3,7 +3,10 @@
 #include "core/app/App.h"
 #include "core/app/Events.h"
 #include "core/common/IntExtensions.h"
+#include "core/language/Lang.h"
 #include "core/save/Player.h"
+#include "core/ui/UIMainMenuButton.h"
+#include "core/ui/UIWindow.h"
 #include "core/ui/WindowManager.h"
 #include "game/rewards/OffersManager.h"
 #include "game/rewards/UISpecialOfferPopup.h"
@@ -35,6 +38,18 @@ void UISpecialOfferHUDButton::OnDisable() {
     subscriptions_.Clear();
 }
 
+void UISpecialOfferHUDButton::UpdateButton() {
+    auto* window = gameObject().GetComponent<UIWindow>();
+    for (const auto& child : gameObject().Children()) {
+        if (child->ActiveSelf() != content) child->SetActive(content);
+        auto* menu = child->GetComponent<UIMainMenuButton>();
+        WindowButton* entry = menu && window ? window->FindButton(menu->ButtonName()) : nullptr;
+        if (entry && content)
+            entry->label =
+                Lang::GetText("Special Offer") + (txtTimer.empty() ? std::string() : " " + txtTimer);
+    }
+}
+
 void UISpecialOfferHUDButton::Refresh() {
     Offer* offer = TargetOffer();
     content = offer && offer->CanBeBought() && !TutorialHelper::IsAnyRunning();
@@ -46,11 +61,15 @@ void UISpecialOfferHUDButton::Refresh() {
 
 void UISpecialOfferHUDButton::RefreshTimer() {
     txtTimer.clear();
-    if (!content || !App::Player) return;
+    if (!content || !App::Player) {
+        UpdateButton();
+        return;
+    }
     Offer* offer = TargetOffer();
     const auto* config = offer ? offer->Config() : nullptr;
     if (config && config->durationInHours > 0 && offer->CanBeBought())
         txtTimer = IntExtensions::Time(App::Player->offers.offersChain.SecondsLeft(), true);
+    UpdateButton();
 }
 
 bool UISpecialOfferHUDButton::Click() {

@@ -11,7 +11,9 @@ namespace archipel {
 class Offer;
 
 // The special-offer button of the main interface: a fixed offer, or the chain's current offer,
-// with its countdown. Hidden while a tutorial runs and while the offer cannot be bought.
+// with its countdown. Hidden while a tutorial runs and while the offer cannot be bought: its
+// children (the authored button that opens the special-offer popup) are shown only with an offer,
+// and the button's caption carries the countdown.
 class UISpecialOfferHUDButton : public engine::ComponentOf<UISpecialOfferHUDButton, MonoBase> {
 public:
     // A fixed offer's config id; 0 follows the chain.
@@ -38,6 +40,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void UpdateButton();
+
     Subscriptions subscriptions_;
 };
 

@@ -17,8 +17,9 @@ UISpecialOfferPopup::UISpecialOfferPopup() {
     AddButton(
         "Buy",
         [this](const std::vector<std::string>&) {
-            if (offerID == 0) return;
-            const uint64_t id = offerID;
+            const Offer* offer = CurrentOffer();
+            if (!offer) return;
+            const uint64_t id = offer->ID();
             // The popup gives way to the confirmation and the store.
             if (auto* manager = Manager()) manager->Close(*this);
             UIOfferSlot::ConfirmAndBuy(id);
@@ -59,7 +60,9 @@ void UISpecialOfferPopup::Set(Offer* offer) {
 }
 
 Offer* UISpecialOfferPopup::CurrentOffer() const {
-    if (!App::Player || offerID == 0) return nullptr;
+    if (!App::Player) return nullptr;
+    // Opened by the menu without an offer: the chain's current one.
+    if (offerID == 0) return App::Player->offers.offersChain.GetCurrentOffer();
     auto it = App::Player->offers.datas.find(offerID);
     return it == App::Player->offers.datas.end() ? nullptr : &it->second;
 }

@@ -149,6 +149,29 @@ TEST_F(ShopWindows, TheSpecialOfferButtonHidesWhileATutorialRuns) {
     EXPECT_FALSE(button.content) << "bought: nothing to offer until the next one";
 }
 
+TEST_F(ShopWindows, TheMainInterfaceHasTheSpecialOfferButtonWithItsCountdown) {
+    UIWindow* widget = windows.Get(WindowID::SpecialOffersHUDWidget);
+    ASSERT_NE(widget, nullptr);
+    const WindowButton* button = widget->FindButton("OpenSpecialOfferPopup");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(widget->StateOf(*button).visible);
+    EXPECT_NE(button->label.find("Special Offer 23h"), std::string::npos) << button->label;
+    ASSERT_TRUE(widget->Press("OpenSpecialOfferPopup").Ok());
+    game.Frames(30);
+    ASSERT_NE(windows.Get<UISpecialOfferPopup>(), nullptr);
+    EXPECT_TRUE(windows.Get<UISpecialOfferPopup>()->IsOpen());
+    EXPECT_EQ(windows.Get<UISpecialOfferPopup>()->CurrentOffer(), &Offers().datas.at(kHarbour));
+
+    // While a tutorial runs the button is gone.
+    TutorialData running;
+    App::Player->tutorial.currentTutorial = &running;
+    Events::OnTutorialStarted.Raise();
+    EXPECT_FALSE(widget->StateOf(*button).visible);
+    App::Player->tutorial.currentTutorial = nullptr;
+    Events::OnTutorialCompleted.Raise();
+    EXPECT_TRUE(widget->StateOf(*button).visible);
+}
+
 TEST_F(ShopWindows, TheBadgeShowsAnUnseenOfferAndIsLeftAloneWhileTheShopIsOpen) {
     EXPECT_TRUE(ShopIndicator::ShouldShow());
     App::Player->offers.offersChain.lastOfferShowedID = kHarbour;
