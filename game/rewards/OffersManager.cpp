@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
+#include "game/generators/Generator.h"
 #include "game/rewards/UIRewardPopup.h"
 #include "game/rewards/UISpecialOfferPopup.h"
 
@@ -250,10 +251,13 @@ void OffersManager::OnPurchaseDeferred(const std::string& productID) {
     Tell(Lang::GetText("The purchase is waiting for the store"));
 }
 
-void OffersManager::OnGeneratorBought(Generator& /*generator*/) {
+void OffersManager::OnGeneratorBought(Generator& generator) {
     if (!App::balance || !App::Player || !isIAPInitialized) return;
     if (!App::balance->showSpecialOfferOnHomeScreen) return;
-    const auto active = static_cast<int32_t>(App::Player->generators.GetActiveGenerators().size());
+    auto& generators = App::Player->generators;
+    // The bought building's object appears after this event: it counts already.
+    const auto active = static_cast<int32_t>(generators.GetActiveGenerators().size()) +
+                        (generators.components.count(generator.ID()) > 0 ? 0 : 1);
     if (active != App::balance->showSpecialOfferAfterGeneratorCount) return;
     Offer* offer = OfferToShow();
     if (!offer) return;

@@ -112,6 +112,35 @@ TEST_F(ShopScenario, AGemPackIsBoughtAndAPendingOneCompletesAfterARestart) {
     EXPECT_EQ((*console->Execute("store sometimes"))["ok"], false);
 }
 
+// The special-offer popup opens by itself when the fourth building stands, not the third or fifth,
+// with the starter pack while it can be bought.
+TEST_F(ShopScenario, TheFourthBuildingOpensTheSpecialOfferPopup) {
+    Start();
+    auto popupOpen = [&] {
+        const Json windows = Run("windows");
+        const auto& opened = windows["opened"];
+        return std::find(opened.begin(), opened.end(), "SpecialOfferPopup") != opened.end();
+    };
+    Run("grant soft 100000");
+    for (const char* slot : {"0", "3", "5"}) Run(std::string("slot buy ") + slot);
+    for (const char* slot : {"1", "2", "0"}) Run(std::string("build ") + slot + " lumberyard");
+    Run("run 2");
+    EXPECT_FALSE(popupOpen()) << "three buildings";
+    Run("build 3 lumberyard");
+    Run("run 2");
+    ASSERT_TRUE(popupOpen()) << "four buildings";
+    const Json windows = Run("windows");
+    for (const auto& w : windows["windows"])
+        if (w["name"] == "SpecialOfferPopup") {
+            EXPECT_EQ(w["content"]["offerID"], 250010);
+        }
+    Run("window close SpecialOfferPopup");
+    Run("run 1");
+    Run("build 5 lumberyard");
+    Run("run 2");
+    EXPECT_FALSE(popupOpen()) << "five buildings";
+}
+
 // The process dies after the goods were granted and saved and before the store finished the
 // transaction; the next start leaves the goods exactly once.
 TEST_F(ShopScenario, AKillBetweenGrantAndCompletionLeavesTheGoodsOnce) {
