@@ -16,7 +16,6 @@
 #include "engine/Engine.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
-#include "game/generators/Generator.h"
 #include "game/rewards/UIRewardPopup.h"
 #include "game/rewards/UISpecialOfferPopup.h"
 
