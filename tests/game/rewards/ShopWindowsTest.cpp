@@ -172,7 +172,7 @@ TEST_F(ShopWindows, TheMainInterfaceHasTheSpecialOfferButtonWithItsCountdown) {
     EXPECT_TRUE(widget->StateOf(*button).visible);
 }
 
-TEST_F(ShopWindows, TheBadgeShowsAnUnseenOfferAndIsLeftAloneWhileTheShopIsOpen) {
+TEST_F(ShopWindows, TheBadgeShowsForAnUnseenOfferOrFreeGems) {
     EXPECT_TRUE(ShopIndicator::ShouldShow());
     App::Player->offers.offersChain.lastOfferShowedID = kHarbour;
     App::Player->shop.usedAdGems = 3;
