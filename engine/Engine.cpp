@@ -203,7 +203,9 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       clock_(options_.clock),
       prefs_(options_.dataFolder.empty() ? Prefs() : Prefs(options_.dataFolder / "prefs.json")),
-      platform_(Platform::Local(options_.dataFolder)),
+      platform_(Platform::Local(options_.dataFolder, options_.contentFolder.empty()
+                                                         ? std::filesystem::path()
+                                                         : options_.contentFolder / "store.json")),
       routines_(std::make_unique<RoutineScheduler>()),
       tweens_(std::make_unique<TweenEngine>()),
       physics_(std::make_unique<PhysicsWorld>()),

@@ -147,7 +147,8 @@ bool LocalLinks::Open(const std::string& url) {
     return opened;
 }
 
-Platform Platform::Local(const std::filesystem::path& dataFolder) {
+Platform Platform::Local(const std::filesystem::path& dataFolder,
+                         const std::filesystem::path& storeCatalogue) {
     Platform p;
     p.notifications = std::make_unique<LocalNotifications>(
         dataFolder.empty() ? std::filesystem::path() : dataFolder / "notifications.jsonl");
@@ -162,6 +163,8 @@ Platform Platform::Local(const std::filesystem::path& dataFolder) {
     p.links = std::make_unique<LocalLinks>(dataFolder.empty() ? std::filesystem::path()
                                                               : dataFolder / "links.jsonl");
     p.ads = std::make_unique<LocalAdMediation>();
+    p.purchases = std::make_unique<LocalStore>(
+        storeCatalogue, dataFolder.empty() ? std::filesystem::path() : dataFolder / "store.json");
     return p;
 }
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AdMediation.h"
+#include "engine/PurchaseService.h"
 
 namespace archipel::engine {
 
@@ -272,10 +273,13 @@ struct Platform {
     std::unique_ptr<RemoteConfigService> remoteConfig;
     std::unique_ptr<LinkService> links;
     std::unique_ptr<AdMediationService> ads;
+    std::unique_ptr<PurchaseService> purchases;
 
     // The local services; with a data folder, notifications and analytics are also written there
-    // as JSON lines.
-    static Platform Local(const std::filesystem::path& dataFolder = {});
+    // as JSON lines, and the local store keeps its unfinished purchases there. The store's products
+    // are read from `storeCatalogue`.
+    static Platform Local(const std::filesystem::path& dataFolder = {},
+                          const std::filesystem::path& storeCatalogue = {});
 };
 
 }  // namespace archipel::engine

@@ -24,6 +24,8 @@
 #include "game/rewards/MiniRewardsConfig.h"
 #include "game/rewards/OfferConfig.h"
 #include "game/rewards/RateUsConfig.h"
+#include "game/rewards/OffersChainConfig.h"
+#include "game/rewards/ShopConfig.h"
 #include "game/tutorial/TutorialConfig.h"
 
 namespace archipel {
@@ -50,6 +52,8 @@ void RegisterGameKinds(ConfigKinds& kinds) {
     kinds.Register<OfferConfig>();
     kinds.Register<RateUsConfig>();
     kinds.Register<AdsConfig>();
+    kinds.Register<OffersChainConfig>();
+    kinds.Register<ShopConfig>();
     PolyKinds<Reward>::Register<ShipReward>();
     RegisterQuestKinds();
     kinds.AddCheck(&QuestlineTemplate::CheckContent);

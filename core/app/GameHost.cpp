@@ -27,10 +27,11 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/camera/CameraComponents.h"
+#include "game/feedback/FeedbackComponents.h"
 #include "game/levels/LevelComponents.h"
 #include "game/player/PlayerComponents.h"
-#include "game/feedback/FeedbackComponents.h"
 #include "game/rewards/RewardComponents.h"
+#include "game/rewards/Shop.h"
 
 namespace archipel {
 
@@ -57,6 +58,14 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
         engine_->Services().remoteConfig = std::make_unique<engine::LocalRemoteConfig>(
             options_.dataFolder / "remote_config.json", engine_->Clock().UnixSeconds());
     RegisterComponents(engine_->Factory());
+    // The shop's free gems are paid for by the rewarded advertisement.
+    Shop::watchRewardedAd = [](const std::string& placement, std::function<void()> onFailed,
+                               std::function<void()> onComplete) {
+        const auto& watch = UIOfflineIncomePopup::watchRewardedAd;
+        if (!watch) return false;
+        watch(placement, std::move(onFailed), std::move(onComplete));
+        return true;
+    };
 }
 
 GameHost::~GameHost() = default;

@@ -14,6 +14,12 @@
 #include "game/rewards/UIChestPopup.h"
 #include "game/rewards/UIRewardPopup.h"
 #include "game/rewards/UIWatchAdPopup.h"
+#include "game/rewards/ShopIndicator.h"
+#include "game/rewards/UIPayPopup.h"
+#include "game/rewards/UIRewardPopup.h"
+#include "game/rewards/UIShopPanel.h"
+#include "game/rewards/UISpecialOfferHUDButton.h"
+#include "game/rewards/UISpecialOfferPopup.h"
 
 namespace archipel {
 
@@ -32,6 +38,11 @@ void RegisterRewardComponents(engine::ComponentFactory& factory) {
     factory.Register<MiniRewardsManager>();
     factory.Register<TimelinePlayer>();
     factory.Register<SeagullComponent>();
+    factory.Register<UIShopPanel>();
+    factory.Register<UISpecialOfferPopup>();
+    factory.Register<UISpecialOfferHUDButton>();
+    factory.Register<ShopIndicator>();
+    factory.Register<UIPayPopup>();
 }
 
 }  // namespace archipel

@@ -68,6 +68,9 @@ protected:
                 if (kind == "QuestlineTemplate")
                     doc["configs"].back()["tasks"] = {
                         {{"kind", "SendShipQuest"}, {"id", IdOf(kind, which) * 10}}};
+                // An offer is read only with the store's id of its product.
+                if (kind == "OfferConfig")
+                    doc["configs"].back()["storeID"] = "offer." + std::to_string(which);
             }
         auto error = reg.LoadDocument(doc, "game.json", kinds);
         ASSERT_FALSE(error.has_value()) << *error;
@@ -227,5 +230,5 @@ TEST(PlayerExperienceInit, ANegativeExperienceShowsAsNothing) {
     EXPECT_FLOAT_EQ(experience.Progress(), 0.5f);
 }
 
-}  // namespace
+}  // namespace game_holders_test
 }  // namespace archipel

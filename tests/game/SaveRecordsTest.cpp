@@ -92,7 +92,7 @@ TEST(SaveRecords, AFreshManagerWritesExactlyItsKeysInOrder) {
          "{activeQuests:[],questLines:[],completedQuests:[],currentQuestlineID:uint}"},
         {"offers", Fresh<OffersManager>(),
          "{offersChain:{lastOfferShowedID:uint,currentOfferID:uint,timestampEnd:int,currentOfferIndex:int,"
-         "currentOfferPurchased:bool},datas:{}}"},
+         "currentOfferPurchased:bool},datas:{},deliveredTransactions:[]}"},
         {"lands", Fresh<LandManager>(), "{datas:{}}"},
         {"generators", Fresh<GeneratorsManager>(), "{seen:[],datas:{}}"},
         {"offlineIncome", Fresh<OfflineIncome>(), "{lastTimeOnlineTimestamp:int}"},
@@ -246,6 +246,7 @@ TEST(SaveRecords, FilledManagersSurviveAWriteReadWriteRoundTrip) {
                                      m.offersChain.currentOfferIndex = 1;
                                      m.offersChain.currentOfferPurchased = true;
                                      Put<Offer>(m, 52, 52).boughtCounter = 2;
+                                     m.deliveredTransactions = {"local-1", "GPA.3300-1"};
                                  }),
         RoundTrip<LandManager>("lands",
                                [](LandManager& m) {
@@ -365,5 +366,5 @@ TEST(SaveRecords, ReadingASavedRecordRestoresEveryField) {
     EXPECT_EQ(loaded.seen, std::vector<uint64_t>{71});
 }
 
-}  // namespace
+}  // namespace save_records_test
 }  // namespace archipel

@@ -214,6 +214,7 @@ void Console::RegisterCommands() {
     RegisterAdCommands();
     RegisterQuestCommands();
     RegisterArenaCommands();
+    RegisterShopCommands();
     AddCommand("help", "help [COMMAND]", "lists the commands, or shows one", [this](const Args& args) {
         CommandArgs::Expect(args, 0, 1, "help [COMMAND]");
         if (args.size() == 1) {

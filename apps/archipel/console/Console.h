@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app/GameHost.h"
-#include "core/timers/Epoch.h"
 #include "core/common/CommandArgs.h"
 #include "core/configs/ScriptableConfig.h"
+#include "core/timers/Epoch.h"
 
 namespace archipel {
 
@@ -85,6 +85,8 @@ private:
     void RegisterArenaCommands();
     // Runs frames until `done` holds, for at most `seconds`; false when it never did.
     bool RunUntil(const std::function<bool()>& done, double seconds);
+    // shop, buy, store.
+    void RegisterShopCommands();
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();

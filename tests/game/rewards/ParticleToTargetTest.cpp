@@ -11,8 +11,8 @@
 #include "core/save/Player.h"
 #include "engine/Engine.h"
 #include "game/rewards/ParticleToTarget.h"
-#include "tests/support/TestHost.h"
 #include "tests/support/ContentIds.h"
+#include "tests/support/TestHost.h"
 
 namespace archipel {
 namespace particle_to_target_test {
@@ -118,5 +118,5 @@ TEST_F(ParticleToTargetTest, NoAmountAddsNothingAndNoIconsStillFliesOne) {
     EXPECT_TRUE(flight->Flights().empty());
 }
 
-}  // namespace
+}  // namespace particle_to_target_test
 }  // namespace archipel

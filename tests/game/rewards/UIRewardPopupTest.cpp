@@ -144,5 +144,5 @@ TEST_F(RewardPopupTest, AnEmptyListShowsNothingAndGrantsNothing) {
     EXPECT_DOUBLE_EQ(Held(kCoins), 50);
 }
 
-}  // namespace
+}  // namespace u_i_reward_popup_test
 }  // namespace archipel

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ui/UIWindow.h"
+
+namespace archipel {
+
+class Offer;
+
+// The shop: three pages in one scroll view (chests, special offers, gems) and the block of free
+// gems for advertisements on the gems page.
+//
+// Buttons: "Page" (chests | specials | gems), "Buy" (offer id, name or title: confirms, then
+// buys), "CollectFreeGems".
+class UIShopPanel : public engine::ComponentOf<UIShopPanel, UIWindow> {
+public:
+    enum class Page : int32_t { Chests = 0, Specials = 1, Gems = 2 };
+    // The special-offer widget's height with two offers and with one.
+    static constexpr int32_t kWidgetHeightTwo = 1200;
+    static constexpr int32_t kWidgetHeightOne = 600;
+    // Seconds of the animated scroll to a page.
+    static constexpr double kScrollSeconds = 0.25;
+
+    // The chest kinds' own slots (free and paid chests), shown on the chests page above the chest
+    // bundles; installed by the chests feature.
+    static inline std::function<std::vector<DisplayRow>()> chestRows;
+
+    Page page = Page::Specials;
+    // Whether the last scroll was animated.
+    bool scrollAnimated = false;
+
+    UIShopPanel();
+
+    // Brings the page into view, at once or in kScrollSeconds.
+    void ScrollTo(Page target, bool immediate);
+    // By name ("chests", "specials", "gems"); an unknown name logs "Missing page" and changes nothing.
+    bool ScrollTo(const std::string& name, bool immediate);
+    static std::optional<Page> PageFromName(const std::string& name);
+    static std::string PageName(Page value);
+
+    // The offers of the special-offer widget: the starter pack while it can be bought, then the
+    // chain's current offer while it can be bought.
+    static std::vector<Offer*> SpecialOffers();
+    // 1200 with two offers, 600 with one, 0 (hidden) with none.
+    static int32_t SpecialWidgetHeight();
+    // Offers of the gem page whose first reward is an item reward (others are not listed).
+    static std::vector<Offer*> GemOffers();
+    static std::vector<Offer*> ChestOffers();
+
+    void DescribeContent(nlohmann::ordered_json& content) const override;
+    WindowDisplay Display() const override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // The chain's offer counts as seen once the specials page shows it.
+    void MarkChainOfferShown();
+    void AddFreeGems(WindowDisplay& display) const;
+
+    Subscriptions subscriptions_;
+};
+
+}  // namespace archipel
