@@ -14,7 +14,7 @@ bool ShopIndicator::ShouldShow() {
     if (offers.offersChain.GetCurrentOffer() && !offers.offersChain.CurrentOfferShowed()) return true;
     auto& shop = App::Player->shop;
     if (shop.MaxFreeAdGems() > 0 && shop.FreeAdGamesTimeout() == 0) return true;
-    return anyChestFree && anyChestFree();
+    return App::Player && App::Player->chests.IsAnyChestFree();
 }
 
 void ShopIndicator::OnEnable() {

@@ -11,9 +11,6 @@ namespace archipel {
 // player has not seen, free gems can be collected now, or a chest is free.
 class ShopIndicator : public engine::ComponentOf<ShopIndicator, MonoBase> {
 public:
-    // Whether some chest can be opened for free; installed by the chests feature.
-    static inline std::function<bool()> anyChestFree;
-
     static bool ShouldShow();
     void Refresh();
 

@@ -1,5 +1,9 @@
 #include "game/rewards/UIShopPanel.h"
 
+#include "game/rewards/ChestManager.h"
+#include "game/rewards/UIChestComponent.h"
+#include "game/rewards/UIChestPopup.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -38,6 +42,34 @@ uint64_t PanelResolveOffer(const std::string& text) {
     }
     throw std::runtime_error("there is no offer '" + text + "'");
 }
+// One row per chest kind, as its slot shows it, with its open button.
+std::vector<DisplayRow> ChestRows() {
+    std::vector<DisplayRow> rows;
+    if (!App::Player) return rows;
+    for (auto& [id, chest] : App::Player->chests.datas) {
+        const ChestConfig* config = chest.Config();
+        if (!config) continue;
+        const UIChestComponent::Slot slot = UIChestComponent::SlotOf(chest);
+        DisplayRow row;
+        row.key = config->name;
+        row.picture = config->spriteClosed;
+        row.label = slot.title;
+        row.value = slot.free ? Lang::GetText("Free") : slot.freeIn;
+        if (slot.openButtonVisible) {
+            DisplayButton open;
+            open.button = "OpenChest";
+            open.args = {config->name};
+            open.label = slot.free ? slot.button : Lang::GetText("Open");
+            if (!slot.free) open.price = slot.button;
+            row.buttons.push_back(std::move(open));
+        } else {
+            row.detail = Lang::GetText("Opens later in the tutorial");
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 }  // namespace
 
 UIShopPanel::UIShopPanel() {
@@ -55,6 +87,20 @@ UIShopPanel::UIShopPanel() {
             UIOfferSlot::ConfirmAndBuy(PanelResolveOffer(args[0]));
         },
         "Buy");
+    AddButton(
+        "OpenChest",
+        [](const std::vector<std::string>& args) {
+            if (args.empty()) throw std::runtime_error("name the chest to open");
+            if (!App::Player) return;
+            ChestData* chest = nullptr;
+            for (auto& [id, data] : App::Player->chests.datas)
+                if (data.Config() && (data.Config()->name == args[0] || std::to_string(data.templateID) == args[0]))
+                    chest = &data;
+            if (!chest) throw std::runtime_error("there is no chest '" + args[0] + "'");
+            if (auto result = UIChestPopup::OpenChest(chest->templateID); !result)
+                throw std::runtime_error(result.Reason());
+        },
+        "Open");
     AddButton(
         "CollectFreeGems",
         [](const std::vector<std::string>&) {
@@ -231,8 +277,7 @@ WindowDisplay UIShopPanel::Display() const {
     switch (page) {
         case Page::Chests: {
             auto& section = display.Section(Lang::GetText("Chests"));
-            if (chestRows)
-                for (auto& row : chestRows()) section.rows.push_back(std::move(row));
+            for (auto& row : ChestRows()) section.rows.push_back(std::move(row));
             for (const Offer* offer : ChestOffers()) section.rows.push_back(UIOfferSlot::Row(*offer));
             if (section.rows.empty()) display.text = Lang::GetText("Nothing on sale here today");
             break;

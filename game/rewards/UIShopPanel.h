@@ -26,10 +26,6 @@ public:
     // Seconds of the animated scroll to a page.
     static constexpr double kScrollSeconds = 0.25;
 
-    // The chest kinds' own slots (free and paid chests), shown on the chests page above the chest
-    // bundles; installed by the chests feature.
-    static inline std::function<std::vector<DisplayRow>()> chestRows;
-
     Page page = Page::Specials;
     // Whether the last scroll was animated.
     bool scrollAnimated = false;

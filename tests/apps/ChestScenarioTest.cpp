@@ -77,7 +77,7 @@ TEST_F(ChestScenario, AFreeChestPaysIntoTheInventoryAndIsRefusedUntilItsTimerHas
     EXPECT_NE(Refusal("chest open \"Worker Chest\"").find("free again in 1 s"), std::string::npos)
         << "found by its title as well";
     Run("clock advance 1");
-    EXPECT_EQ(Run("chest open 250001")["paid"], "free");
+    EXPECT_EQ(Run("chest open 255001")["paid"], "free");
 
     EXPECT_NE(Refusal("chest open treasure").find("treasure"), std::string::npos);
     EXPECT_NE(Refusal("chest shut worker_chest").find("usage"), std::string::npos);

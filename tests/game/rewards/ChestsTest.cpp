@@ -27,8 +27,8 @@
 namespace archipel::chests_test {
 
 constexpr uint64_t kGems = 100002;
-constexpr uint64_t kWorkerChest = 250001;   // free every 6 h, 1 worker key or 20 gems
-constexpr uint64_t kManagerChest = 250002;  // free every 24 h, 1 manager key or 80 gems
+constexpr uint64_t kWorkerChest = 255001;   // free every 6 h, 1 worker key or 20 gems
+constexpr uint64_t kManagerChest = 255002;  // free every 24 h, 1 manager key or 80 gems
 constexpr uint64_t kWorkerKey = 130001;
 constexpr uint64_t kTutorialID = 999001;
 
@@ -260,7 +260,7 @@ TEST_F(Chests, AnUnknownChestInThePopupLogsAndCloses) {
 
 TEST_F(Chests, ASlotCountsDownEverySecondAndItsButtonOpensTheChestOrTheNotEnoughPopup) {
     auto& object = game.Engine().Instantiate(nlohmann::json::parse(
-        R"({"name": "WorkerSlot", "components": [{"type": "UIChestComponent", "config": 250001}]})"));
+        R"({"name": "WorkerSlot", "components": [{"type": "UIChestComponent", "config": 255001}]})"));
     auto& slot = *object.GetComponent<UIChestComponent>();
     EXPECT_TRUE(slot.shown.free);
     EXPECT_EQ(slot.shown.button, "Open Free");

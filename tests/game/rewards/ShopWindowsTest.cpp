@@ -5,6 +5,7 @@
 #include "core/app/App.h"
 #include "core/app/Events.h"
 #include "core/save/Player.h"
+#include "core/timers/Epoch.h"
 #include "core/ui/Indicator.h"
 #include "core/ui/UIConfirmPopup.h"
 #include "core/ui/WindowManager.h"
@@ -172,14 +173,19 @@ TEST_F(ShopWindows, TheMainInterfaceHasTheSpecialOfferButtonWithItsCountdown) {
     EXPECT_TRUE(widget->StateOf(*button).visible);
 }
 
-TEST_F(ShopWindows, TheBadgeShowsForAnUnseenOfferOrFreeGems) {
+TEST_F(ShopWindows, TheBadgeShowsForAnUnseenOfferOrFreeGemsOrAFreeChest) {
     EXPECT_TRUE(ShopIndicator::ShouldShow());
+    for (auto& [id, chest] : App::Player->chests.datas) chest.nextFreeTimestamp = Epoch::Timestamp() + 3600;
     App::Player->offers.offersChain.lastOfferShowedID = kHarbour;
     App::Player->shop.usedAdGems = 3;
     App::Player->shop.resetTimeStamp = App::Player->GlobalResetTimestamp();
     EXPECT_FALSE(ShopIndicator::ShouldShow());
     App::Player->shop.usedAdGems = 0;
     EXPECT_TRUE(ShopIndicator::ShouldShow()) << "free gems to collect";
+    App::Player->shop.usedAdGems = 3;
+    ASSERT_FALSE(ShopIndicator::ShouldShow());
+    App::Player->chests.datas.begin()->second.nextFreeTimestamp = Epoch::Timestamp();
+    EXPECT_TRUE(ShopIndicator::ShouldShow()) << "a chest to open for free";
 }
 
 // The instalment popup pays a price in goods in parts into a list its caller keeps (the storage
@@ -208,6 +214,7 @@ TEST_F(ShopWindows, ThePayPopupPaysInPartsIntoTheCallersList) {
     EXPECT_EQ(popup.slots[0].text, "12/20");
     inventory.AddItem(kWood, 10);
     inventory.AddItem(kStone, 8);
+    popup.Refresh();  // not open under a window manager, it does not follow the inventory itself
     EXPECT_EQ(popup.slots[0].addLabel, "Add 8") << "only what is still owed";
     ASSERT_TRUE(popup.Press("Add", {std::to_string(kWood)}).Ok());
     ASSERT_TRUE(popup.Press("Add", {std::to_string(kStone)}).Ok());
