@@ -18,6 +18,7 @@
 #include "game/researches/UpgradeBuildingResearchConfig.h"
 #include "game/rewards/ChestConfig.h"
 #include "game/rewards/OfferConfig.h"
+#include "game/rewards/UIRewardPopup.h"
 #include "game/tutorial/TutorialConfig.h"
 
 namespace archipel {
@@ -41,6 +42,10 @@ void RegisterGameKinds(ConfigKinds& kinds) {
     kinds.Register<ChestConfig>();
     kinds.Register<OfferConfig>();
     PolyKinds<Reward>::Register<ShipReward>();
+    // A tutorial step's reward goes through the reward grant service: granted at once, then shown.
+    TutorialStep::grantReward = [](Reward& reward) {
+        UIRewardPopup::ShowGranted(UIRewardPopup::GrantNow({&reward}));
+    };
 }
 
 }  // namespace archipel

@@ -26,6 +26,7 @@
 #include "game/player/PlayerComponents.h"
 #include "game/feedback/FeedbackComponents.h"
 #include "game/rewards/RewardComponents.h"
+#include "game/tutorial/TutorialKinds.h"
 
 namespace archipel {
 
@@ -52,6 +53,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
         engine_->Services().remoteConfig = std::make_unique<engine::LocalRemoteConfig>(
             options_.dataFolder / "remote_config.json", engine_->Clock().UnixSeconds());
     RegisterComponents(engine_->Factory());
+    TutorialManager::runTutorials = options_.tutorials;
 }
 
 GameHost::~GameHost() = default;
@@ -67,6 +69,7 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     RegisterRewardComponents(factory);
     RegisterFeedbackComponents(factory);
     RegisterResearchComponents(factory);
+    RegisterTutorialComponents(factory);
     RegisterUIComponents(factory);
     RegisterLanguageComponents(factory);
     RegisterAudioComponents(factory);

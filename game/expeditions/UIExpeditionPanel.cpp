@@ -21,6 +21,7 @@
 #include "game/expeditions/ShipReward.h"
 #include "game/generators/InfoBox.h"
 #include "game/generators/UIOfflineIncomePopup.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace archipel {
 
@@ -173,7 +174,7 @@ std::string UIExpeditionPanel::ResetText() {
 
 bool UIExpeditionPanel::IsResetOffered() {
     auto* manager = Expeditions();
-    return manager && manager->AreAllExpeditionsComplete() && ExpeditionsManager::TutorialCompleted();
+    return manager && manager->AreAllExpeditionsComplete() && TutorialHelper::IsInitialCompleted();
 }
 
 UIExpeditionPanel::Indicator UIExpeditionPanel::MenuIndicator() {

@@ -18,6 +18,7 @@
 #include "core/items/ItemDatabase.h"
 #include "core/save/Player.h"
 #include "core/ui/UIFields.h"
+#include "core/ui/WindowManager.h"
 #include "core/ui/UINotEnoughPopup.h"
 #include "core/ui/UIWorldSpaceIcon.h"
 #include "engine/Engine.h"

@@ -72,6 +72,8 @@ private:
     void RegisterExpeditionCommands();
     // research and its add, fill and upgrade.
     void RegisterResearchCommands();
+    // tutorial and its skip, click and complete.
+    void RegisterTutorialCommands();
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();
