@@ -1,3 +1,4 @@
+#include "frontend/ControlRects.h"
 #include "frontend/DesktopApp.h"
 
 #include <algorithm>
@@ -242,6 +243,7 @@ void DesktopApp::StepAndDraw(double seconds) {
 void DesktopApp::Draw() {
     engine::Engine& engine = hooks_.host().Engine();
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ControlRects::BeginFrame();
 
     // What a click would reach is outlined while the pointer is over the world, not a window.
     const ImGuiIO& io = ImGui::GetIO();
@@ -271,6 +273,7 @@ void DesktopApp::Draw() {
     if (UIClouds::instance) boot_.DrawClouds(*UIClouds::instance, screen);
     if (loading) boot_.DrawLoading(*panel, screen, engine.Time().realTime);
     if (windows) windows_.Draw(*windows, screen);
+    if (windows && !loading) tutorial_.Draw(screen, engine.Time().realTime);
     feedback_.DrawScreen(*ImGui::GetForegroundDrawList(), screen);
     DrawStatus();
     debug_.Draw();

@@ -1,3 +1,4 @@
+#include "frontend/ControlRects.h"
 #include "frontend/HudView.h"
 
 #include <algorithm>
@@ -357,6 +358,7 @@ void HudView::DrawMenu(const char* id, const std::vector<MenuButton>& buttons, S
             ImGui::PushID(static_cast<int>(i));
             ImGui::BeginDisabled(!entry.enabled);
             if (RichTextView::Button("##menu", entry.caption, buttonSize)) Press(*entry.window, entry.name);
+            ControlRects::Add(entry.window->id, "", entry.name, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
             ImGui::EndDisabled();
             ImGui::PopID();
         }
