@@ -82,7 +82,7 @@ void TutorialView::DrawProgress(ImVec2 screen) {
         title.bold = true;
         title.color = Theme::kAccent;
         RichTextView::Draw(list, at, widget->Options().progressTitle, title);
-        const ImVec2 barMin(at.x, at.y + 28.f), barMax(at.x + size.x - 16.f, at.y + 50.f);
+        const ImVec2 barMin(at.x, at.y + 28.f), barMax(at.x + ImGui::GetContentRegionAvail().x, at.y + 50.f);
         list.AddRectFilled(barMin, barMax, Theme::Color(0x2E4660FFu), 8.f);
         const float share = widget->ProgressValue();
         if (share > 0.f)

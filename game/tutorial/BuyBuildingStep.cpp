@@ -41,6 +41,7 @@ void BuyBuildingStep::OnStart() {
         bought.producedAmount = Finite::Amount(bought.producedAmount + addOnStartToProducedResource);
         Finish();
     });
+    TutorialWorld::FocusSlot(slotIndex, zoomIn, offset);
     Show();
 }
 

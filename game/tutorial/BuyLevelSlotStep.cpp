@@ -18,6 +18,7 @@ void BuyLevelSlotStep::OnStart() {
     subscriptions_.Add(Events::OnLevelSlotBought, [this](int32_t index) {
         if (index == slotIndex) Finish();
     });
+    TutorialWorld::FocusSlot(slotIndex, zoomIn);
     Show();
 }
 

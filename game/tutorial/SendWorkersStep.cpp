@@ -29,6 +29,7 @@ void SendWorkersStep::OnStart() {
     });
     subscriptions_.Add(Events::OnGeneratorSelected, [this](GeneratorSlot&) { Show(); });
     subscriptions_.Add(Events::OnGeneratorDeselected, [this](GeneratorSlot&) { Show(); });
+    TutorialWorld::FocusSlot(slotIndex, zoomIn);
     Show();
 }
 

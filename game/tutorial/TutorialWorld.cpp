@@ -1,11 +1,14 @@
 #include "game/tutorial/TutorialWorld.h"
 
 #include "core/app/App.h"
+#include "core/app/GM.h"
 #include "core/save/Player.h"
 #include "core/ui/WindowManager.h"
 #include "core/ui/WindowType.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "game/camera/CameraController.h"
+#include "game/camera/CameraMovement.h"
 
 namespace archipel {
 
@@ -70,6 +73,14 @@ int32_t TutorialWorld::QuestStateOf(uint64_t questTask) {
 
 bool TutorialWorld::IsQuestInState(uint64_t questTask, QuestState state) {
     return QuestStateOf(questTask) == static_cast<int32_t>(state);
+}
+
+void TutorialWorld::FocusSlot(int32_t slotIndex, float zoom, const engine::Vec3& offset) {
+    if (!(zoom > 0.0f) || !GM::Camera) return;
+    engine::GameObject* slot = SlotObject(slotIndex);
+    CameraMovement* movement = GM::Camera->Movement();
+    if (!slot || !movement) return;
+    movement->Teleport(slot->transform().Position() + offset, 1.0, zoom);
 }
 
 DisplayOptions TutorialWorld::AtSlot(int32_t slotIndex, bool hold) {

@@ -34,6 +34,10 @@ public:
     static int32_t QuestStateOf(uint64_t questTask);
     static bool IsQuestInState(uint64_t questTask, QuestState state);
 
+    // Moves the camera to a plot (plus `offset`) over a second, zooming to `zoom`; nothing for a
+    // zoom of 0 or less.
+    static void FocusSlot(int32_t slotIndex, float zoom, const engine::Vec3& offset = {});
+
     // Pointer presets.
     // A marker on a plot of the island, shown on the bare island.
     static DisplayOptions AtSlot(int32_t slotIndex, bool hold);

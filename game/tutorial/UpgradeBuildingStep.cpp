@@ -39,6 +39,7 @@ void UpgradeBuildingStep::OnStart() {
     subscriptions_.Add(Events::OnGeneratorChanged, [this](Generator&) { Show(); });
     subscriptions_.Add(Events::OnGeneratorSelected, [this](GeneratorSlot&) { Show(); });
     subscriptions_.Add(Events::OnGeneratorDeselected, [this](GeneratorSlot&) { Show(); });
+    TutorialWorld::FocusSlot(slotIndex, zoomIn);
     Show();
 }
 

@@ -4,16 +4,20 @@
 
 #include "core/app/App.h"
 #include "core/app/Events.h"
+#include "core/app/GM.h"
 #include "core/items/ItemAmount.h"
 #include "core/save/Player.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
+#include "game/camera/CameraController.h"
 #include "game/generators/GeneratorSlot.h"
 #include "game/levels/UIBuildingSelectionPopup.h"
 #include "game/tutorial/BuyBuildingStep.h"
+#include "game/tutorial/BuyLevelSlotStep.h"
 #include "game/tutorial/SellResourcesFromStorageStep.h"
 #include "game/tutorial/TutorialData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialWorld.h"
 #include "game/tutorial/UITutorialVisualWidget.h"
 #include "game/tutorial/UpgradeBuildingStep.h"
 #include "tests/support/TestHost.h"
@@ -177,6 +181,21 @@ TEST_F(TutorialStepWindows, AWorldPointerFollowsItsTarget) {
     game.Frames(1);
     EXPECT_EQ(widget->GetPosition(), slot->transform().Position());
     EXPECT_TRUE(widget->TapVisible());
+}
+
+TEST_F(TutorialStepWindows, AStepWithAZoomMovesTheCameraToItsPlot) {
+    ASSERT_NE(GM::Camera, nullptr);
+    engine::GameObject* slot = TutorialWorld::SlotObject(5);
+    ASSERT_NE(slot, nullptr);
+    BuyLevelSlotStep step;
+    step.slotIndex = 5;
+    step.zoomIn = 30.f;
+    Activate(step);
+    game.Frames(90);
+    const engine::Vec3 pivot = GM::Camera->PivotPosition();
+    EXPECT_NEAR(pivot.x, slot->transform().Position().x, 0.01);
+    EXPECT_NEAR(pivot.z, slot->transform().Position().z, 0.01);
+    step.Complete(false);
 }
 
 }  // namespace archipel::tutorial_step_windows_test
