@@ -54,7 +54,10 @@ void BuyBuildingStep::Show() {
         if (!config || !popup || !popup->FindButton(config->name)) {
             // The list does not offer the kind: waiting would never end.
             UITutorialVisualWidget::Clear();
-            if (App::Player) App::Player->tutorial.SkipCurrentStep();
+            if (App::Player && App::Player->tutorial.CurrentStep() == this)
+                App::Player->tutorial.SkipCurrentStep();
+            else
+                Finish();
             return;
         }
         UITutorialVisualWidget::Show(

@@ -198,4 +198,19 @@ TEST_F(TutorialStepWindows, AStepWithAZoomMovesTheCameraToItsPlot) {
     step.Complete(false);
 }
 
+TEST_F(TutorialStepWindows, ABuildStepWhoseKindTheListDoesNotOfferIsSkippedInsteadOfWaiting) {
+    constexpr uint64_t kFishingHut = 400004;  // waits for its research
+    BuyBuildingStep step;
+    step.generatorConfig = ConfigRef<GeneratorConfig>(kFishingHut);
+    step.slotIndex = 1;
+    Activate(step);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(Pointer().targetName, "slot 1");
+    ASSERT_TRUE(game.Engine().FindObject("HomeIsland/Slots/Slot 1"));
+    UIBuildingSelectionPopup::selectedSlotIndex = 1;
+    Open(WindowID::BuildingSelectionPopup);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(step.IsRunning());
+}
+
 }  // namespace archipel::tutorial_step_windows_test

@@ -8,6 +8,7 @@
 #include "core/save/Player.h"
 #include "core/ui/WindowManager.h"
 #include "game/tutorial/ClamQuestStep.h"
+#include "game/tutorial/ClickGoInQuest.h"
 #include "game/tutorial/CollectCurrencyStep.h"
 #include "game/tutorial/OpenChestStep.h"
 #include "game/tutorial/SendExpeditionStep.h"
@@ -91,6 +92,25 @@ TEST_F(TutorialSteps, ClaimingAQuestCompletesWhenTheQuestIsNoLongerClaimable) {
         EXPECT_EQ(completions, 1);
         step.Complete(true);
     }
+}
+
+TEST_F(TutorialSteps, AGoStepCompletesOnAnyGoButtonOrWhenItsQuestIsNoLongerInProgress) {
+    auto& quests = ThePlayer().quests;
+    QuestData quest;
+    quest.SetID(kQuestTask);
+    quest.state = QuestState::InProgress;
+    quests.activeQuests = {quest};
+    ClickGoInQuest step;
+    step.questTask = kQuestTask;
+    Activate(step);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(UITutorialVisualWidget::Instace()->Options().targetName, "MenuQuests");
+    Events::OnQuestGoClicked.Raise();
+    EXPECT_EQ(completions, 1);
+
+    quests.activeQuests[0].state = QuestState::Calimable;
+    Activate(step);
+    EXPECT_EQ(completions, 2) << "a quest already done needs no go";
 }
 
 TEST_F(TutorialSteps, AChestStepCompletesAtOnceWhenNoChestOfItsTypeIsFreeNow) {
