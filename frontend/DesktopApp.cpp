@@ -1,3 +1,4 @@
+#include "frontend/ControlRects.h"
 #include "frontend/DesktopApp.h"
 
 #include <algorithm>
@@ -246,6 +247,7 @@ void DesktopApp::StepAndDraw(double seconds) {
 void DesktopApp::Draw() {
     engine::Engine& engine = hooks_.host().Engine();
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ControlRects::BeginFrame();
 
     // What a click would reach is outlined while the pointer is over the world, not a window.
     const ImGuiIO& io = ImGui::GetIO();
@@ -275,6 +277,7 @@ void DesktopApp::Draw() {
     if (UIClouds::instance) boot_.DrawClouds(*UIClouds::instance, screen);
     if (loading) boot_.DrawLoading(*panel, screen, engine.Time().realTime);
     if (windows) windows_.Draw(*windows, screen);
+    if (windows && !loading) tutorial_.Draw(screen, engine.Time().realTime);
     feedback_.DrawScreen(*ImGui::GetForegroundDrawList(), screen);
     if (auto* ads = dynamic_cast<engine::LocalAdMediation*>(engine.Services().ads.get()))
         ad_.Draw(*ads, screen, engine.Time().realTime);

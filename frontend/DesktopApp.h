@@ -13,6 +13,7 @@
 #include "frontend/DebugPanel.h"
 #include "frontend/FeedbackView.h"
 #include "frontend/HudView.h"
+#include "frontend/TutorialView.h"
 #include "frontend/WindowView.h"
 #include "frontend/WorldRenderer.h"
 
@@ -91,6 +92,7 @@ private:
 
     WorldRenderer world_;
     HudView hud_;
+    TutorialView tutorial_;
     FeedbackView feedback_;
     // The window size the island was last framed for.
     ImVec2 framedFor_{0.f, 0.f};

@@ -1,3 +1,4 @@
+#include "frontend/ControlRects.h"
 #include "frontend/HudView.h"
 
 #include <algorithm>
@@ -427,6 +428,7 @@ void HudView::DrawMenu(const char* id, const std::vector<MenuButton>& buttons, S
             ImGui::PushID(static_cast<int>(i));
             ImGui::BeginDisabled(!entry.enabled);
             if (RichTextView::Button("##menu", entry.caption, buttonSize)) Press(*entry.window, entry.name, entry.args);
+            ControlRects::Add(entry.window->id, "", entry.name, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
             ImGui::EndDisabled();
             if (entry.badge && entry.badge->IsVisible()) DrawBadge(*entry.badge, ImGui::GetItemRectMax().x,
                                                                    ImGui::GetItemRectMin().y);

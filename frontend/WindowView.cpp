@@ -1,3 +1,4 @@
+#include "frontend/ControlRects.h"
 #include "frontend/WindowView.h"
 
 #include <algorithm>
@@ -275,6 +276,7 @@ bool WindowView::DrawHeader(UIWindow& window, const WindowDisplay& display) {
         const ImVec2 cross(at.x + width - 34.f, at.y - 2.f);
         ImGui::SetCursorScreenPos(cross);
         const bool clicked = ImGui::InvisibleButton("##close", ImVec2(34.f, 34.f));
+        ControlRects::Add(window.id, "", "Close", cross, ImVec2(cross.x + 34.f, cross.y + 34.f));
         const bool hovered = ImGui::IsItemHovered();
         const ImVec2 c(cross.x + 17.f, cross.y + 17.f);
         list.AddCircleFilled(c, 16.f, Theme::Color(hovered ? 0xE8503AFFu : 0x2E4660FFu), 24);
@@ -383,6 +385,7 @@ bool WindowView::DrawButton(UIWindow& window, const DisplayButton& button, ImVec
     if (refusal_.button == itemId && now_ < refusal_.until - (kRefusalSeconds - kShakeSeconds))
         shake = std::sin(static_cast<float>(now_) * 60.f) * 5.f;
     const ImVec2 min(at.x + shake, at.y), max(at.x + size.x + shake, at.y + size.y);
+    ControlRects::Add(window.id, currentRow_, button.button, min, max);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const float alpha = ImGui::GetStyle().Alpha;
     list.AddRectFilled(ImVec2(min.x, min.y + 3.f), ImVec2(max.x, max.y + 3.f),
@@ -506,6 +509,12 @@ void WindowView::DrawProgress(ImDrawList& list, ImVec2 min, ImVec2 max, float va
 }
 
 void WindowView::DrawRow(UIWindow& window, const DisplayRow& row, bool card) {
+    // The row's buttons are found by its key (the tutorial points at them).
+    currentRow_ = row.key;
+    struct RowEnd {
+        std::string& row;
+        ~RowEnd() { row.clear(); }
+    } rowEnd{currentRow_};
     ImGui::PushID(row.key.empty() ? row.label.c_str() : row.key.c_str());
     ImDrawList& list = *ImGui::GetWindowDrawList();
     ImDrawListSplitter splitter;

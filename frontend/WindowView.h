@@ -61,6 +61,8 @@ private:
 
     // A row as a card: picture, label and value, detail, progress, its control and buttons.
     void DrawRow(UIWindow& window, const DisplayRow& row, bool card);
+    // The key of the row being drawn, for the buttons it holds.
+    std::string currentRow_;
     void DrawControl(UIWindow& window, const DisplayRow& row, float width);
     void DrawSetting(UIWindow& window, const DisplayRow& row);
     // True when pressed (and the press was handed to the model).

@@ -26,6 +26,7 @@
 #include "game/rewards/RateUsConfig.h"
 #include "game/rewards/OffersChainConfig.h"
 #include "game/rewards/ShopConfig.h"
+#include "game/rewards/UIRewardPopup.h"
 #include "game/tutorial/TutorialConfig.h"
 
 namespace archipel {
@@ -58,6 +59,10 @@ void RegisterGameKinds(ConfigKinds& kinds) {
     RegisterQuestKinds();
     kinds.AddCheck(&QuestlineTemplate::CheckContent);
     kinds.AddCheck(&AvatarManager::CheckContent);
+    // A tutorial step's reward goes through the reward grant service: granted at once, then shown.
+    TutorialStep::grantReward = [](Reward& reward) {
+        UIRewardPopup::ShowGranted(UIRewardPopup::GrantNow({&reward}));
+    };
 }
 
 }  // namespace archipel

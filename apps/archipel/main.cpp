@@ -25,6 +25,8 @@ struct Settings {
     // The wall clock at the start, Unix seconds.
     std::optional<int64_t> clock;
     bool echoLog = false;
+    // Every tutorial counts as completed.
+    bool noTutorial = false;
     // The desktop's.
     std::optional<std::string> screenshot;
     int frames = 120;
@@ -44,6 +46,7 @@ HostOptions MakeHostOptions(const Settings& settings,
     options.contentFolder =
         settings.contentDir ? std::filesystem::path(*settings.contentDir) : engine::DefaultContentFolder();
     options.seed = settings.seed;
+    options.tutorials = !settings.noTutorial;
     // Set before the boot, so the loaded save, offline income and timers all see it.
     if (settings.clock) options.startUnix = static_cast<double>(*settings.clock);
     if (settings.echoLog) {
@@ -179,6 +182,8 @@ int main(int argc, char** argv) {
                          "start with the wall clock at UNIX seconds, set before the boot (any start)")
             ->check(CLI::Range(int64_t{0}, Console::kLatestUnix));
         target->add_flag("--echo-log", settings.echoLog, "copy log lines to standard error");
+        target->add_flag("--no-tutorial", settings.noTutorial,
+                         "start with every tutorial completed (a tester's shortcut to the free game)");
     }
     app.add_option("--screenshot", settings.screenshot,
                    "render --frames frames, write the last one to FILE (PNG) and exit");

@@ -32,6 +32,7 @@
 #include "game/player/PlayerComponents.h"
 #include "game/rewards/RewardComponents.h"
 #include "game/rewards/Shop.h"
+#include "game/tutorial/TutorialKinds.h"
 
 namespace archipel {
 
@@ -66,6 +67,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
         watch(placement, std::move(onFailed), std::move(onComplete));
         return true;
     };
+    TutorialManager::runTutorials = options_.tutorials;
 }
 
 GameHost::~GameHost() = default;
@@ -88,6 +90,7 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     RegisterRewardComponents(factory);
     RegisterFeedbackComponents(factory);
     RegisterResearchComponents(factory);
+    RegisterTutorialComponents(factory);
     RegisterUIComponents(factory);
     RegisterLanguageComponents(factory);
     RegisterAudioComponents(factory);

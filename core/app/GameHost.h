@@ -20,6 +20,9 @@ struct HostOptions {
     std::optional<int32_t> utcOffset;
     // A remote-configuration file to use instead of the data folder's "remote_config.json".
     std::optional<std::filesystem::path> remoteFile;
+    // Tutorials run (the game); off, every tutorial counts as completed (tests and tools that
+    // drive one feature of the game).
+    bool tutorials = false;
 };
 
 // The game hosted on one engine: registers the component types, loads the gameplay scene and

@@ -21,6 +21,7 @@
 #include "game/expeditions/ShipManager.h"
 #include "game/rewards/AnalConsts.h"
 #include "game/rewards/UIRewardPopup.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace archipel {
 
@@ -85,14 +86,6 @@ int32_t ExpeditionsManager::PlayerDisplayedLevel() {
     if (!App::Player) return 1;
     const int32_t level = App::Player->playerExperience.level;
     return level < std::numeric_limits<int32_t>::max() ? level + 1 : level;
-}
-
-bool ExpeditionsManager::TutorialStepCompleted(int32_t step) {
-    return !initialTutorialStepCompleted || initialTutorialStepCompleted(step);
-}
-
-bool ExpeditionsManager::TutorialCompleted() {
-    return !initialTutorialCompleted || initialTutorialCompleted();
 }
 
 std::string ExpeditionsManager::StateName(ExpeditionState state) {
@@ -248,6 +241,8 @@ Price ExpeditionsManager::ResetPrice() const {
 }
 
 ActionResult ExpeditionsManager::ResetCompletedForHC() {
+    if (!TutorialHelper::IsInitialCompleted())
+        return ActionResult::Refused("the reset waits until the tutorial is over");
     const Price price = ResetPrice();
     auto* inventory = App::Player ? &App::Player->inventory : nullptr;
     if (price.amount > 0.0) {
@@ -332,7 +327,7 @@ bool ExpeditionsManager::IsAnyToClaim() const {
 
 std::vector<Expedition*> ExpeditionsManager::GetAvailable() {
     const int32_t playerLevel = PlayerDisplayedLevel();
-    const bool tutorialPassed = TutorialStepCompleted(kTutorialExpeditionsStep);
+    const bool tutorialPassed = TutorialHelper::IsInitialStepCompleted(kTutorialExpeditionsStep);
     std::vector<Expedition*> out;
     for (auto& [id, e] : datas) {
         const auto* config = e.Config();

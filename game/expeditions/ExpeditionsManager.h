@@ -29,12 +29,6 @@ public:
     // The initial tutorial step from which every offered expedition is shown.
     static constexpr int32_t kTutorialExpeditionsStep = 17;
 
-    // The tutorial's answers, installed by the tutorial: whether the initial tutorial has passed a
-    // step, and whether it is completed. Without a tutorial both count as true (a missing
-    // tutorial gates nothing).
-    static inline std::function<bool(int32_t step)> initialTutorialStepCompleted;
-    static inline std::function<bool()> initialTutorialCompleted;
-
     // The expedition a ship is being chosen for; 0 = none.
     uint64_t selectedExpeditionID = 0;
     // Dock level.
@@ -95,8 +89,6 @@ public:
     int32_t ShipsOnExpedition() const;
 
     static std::string StateName(ExpeditionState state);
-    static bool TutorialStepCompleted(int32_t step);
-    static bool TutorialCompleted();
 
     template <class V>
     void Fields(V& v) {

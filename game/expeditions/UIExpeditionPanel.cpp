@@ -22,6 +22,8 @@
 #include "game/generators/InfoBox.h"
 #include "game/rewards/Ads.h"
 #include "game/rewards/UIWatchAdPopup.h"
+#include "game/generators/UIOfflineIncomePopup.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace archipel {
 
@@ -174,7 +176,7 @@ std::string UIExpeditionPanel::ResetText() {
 
 bool UIExpeditionPanel::IsResetOffered() {
     auto* manager = Expeditions();
-    return manager && manager->AreAllExpeditionsComplete() && ExpeditionsManager::TutorialCompleted();
+    return manager && manager->AreAllExpeditionsComplete() && TutorialHelper::IsInitialCompleted();
 }
 
 UIExpeditionPanel::Indicator UIExpeditionPanel::MenuIndicator() {

@@ -14,15 +14,9 @@
 #include "game/generators/OfflineIncomeConfig.h"
 #include "game/generators/UIOfflineIncomePopup.h"
 #include "game/stack/StackData.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace archipel {
-
-namespace {
-// The tutorial keeps no notion of the initial tutorial yet; until it does, it counts as done.
-bool InitialTutorialCompleted() {
-    return true;
-}
-}  // namespace
 
 OfflineIncome::OfflineIncome() {
     Config();
@@ -95,7 +89,7 @@ bool OfflineIncome::TryShow() {
         return false;
     }
     if (!levelAnimationComplete) return false;
-    if (!InitialTutorialCompleted()) return false;
+    if (!TutorialHelper::IsInitialCompleted()) return false;
     if (App::Player && App::Player->inventory.stackData &&
         App::Player->inventory.stackData->IsFull(App::Player->inventory))
         return false;

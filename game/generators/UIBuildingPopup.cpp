@@ -29,20 +29,16 @@
 #include "game/generators/UIBuildingStatSlot.h"
 #include "game/generators/UIGeneratorTabComponent.h"
 #include "game/rewards/Ads.h"
+#include "game/generators/UIOfflineIncomePopup.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace archipel {
 
 namespace {
-const bool uIBuildingPopupRegistered = [] {
-    engine::Engine::AddStaticReset([] { UIBuildingPopup::isInitialTutorialCompleted = nullptr; });
-    return true;
-}();
-
 const std::string kPopupLog = "[UIBuildingPopup] ";
 }  // namespace
 
 UIBuildingPopup::UIBuildingPopup() {
-    (void)uIBuildingPopupRegistered;
     // Listed before the parts exist; the parts take the entries over in place.
     AddButton(
         kSellButton, [this](const std::vector<std::string>&) { OnClickSell(); }, "Demolish");
@@ -53,11 +49,11 @@ UIBuildingPopup::UIBuildingPopup() {
 }
 
 bool UIBuildingPopup::InitialTutorialCompleted() {
-    return !isInitialTutorialCompleted || isInitialTutorialCompleted();
+    return TutorialHelper::IsInitialCompleted();
 }
 
 bool UIBuildingPopup::AnyTutorialRunning() {
-    return App::Player && App::Player->tutorial.IsAnyActive();
+    return TutorialHelper::IsAnyRunning();
 }
 
 void UIBuildingPopup::Awake() {

@@ -29,10 +29,6 @@ public:
     static constexpr const char* kMotivateButton = "motivate";
     static constexpr const char* kPauseButton = "pause";
 
-    // Answers whether the initial tutorial has been completed; the tutorial installs it. While it
-    // is empty the initial tutorial counts as completed.
-    static inline std::function<bool()> isInitialTutorialCompleted;
-
     engine::Ref<MButton> btnSell;
     engine::Ref<MButton> btnMotivate;
     engine::Ref<MButton> btnPause;

@@ -20,6 +20,8 @@
 #include "engine/Engine.h"
 #include "game/generators/GeneratorConfig.h"
 #include "game/levels/LevelSlotComponent.h"
+#include "game/tutorial/BuyBuildingStep.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace archipel {
 
@@ -51,6 +53,9 @@ void UIBuildingList::Fill() {
                              return a->GetBuyPrice().amount > b->GetBuyPrice().amount;
                          });
     }
+    // While the initial tutorial runs, only the kind its latest build step names is offered.
+    if (TutorialHelper::IsInitialRunning() && BuyBuildingStep::REQUIRED_CONFIG != 0)
+        std::erase_if(configs, [](const GeneratorConfig* c) { return c->id != BuyBuildingStep::REQUIRED_CONFIG; });
     for (const auto* config : configs) {
         UIBuildingSelectionSlot entry;
         entry.config = config;

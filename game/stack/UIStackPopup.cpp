@@ -1,5 +1,7 @@
 #include "game/stack/UIStackPopup.h"
 
+#include "game/tutorial/TutorialManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -91,9 +93,7 @@ UIStackPopup::UIStackPopup() {
 }
 
 bool UIStackPopup::IsUpgradeAllowed() {
-    // The tutorial keeps no notion of the initial tutorial's steps yet; until it does, the step
-    // counts as reached.
-    return true;
+    return TutorialHelper::IsInitialStepCompleted(kUpgradeTutorialStep);
 }
 
 void UIStackPopup::RefreshUpgradeButton() {

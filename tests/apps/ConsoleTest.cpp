@@ -239,13 +239,15 @@ TEST_F(ConsoleBinary, ClockOptionSetsTheWallClockBeforeTheBootOfAnyStart) {
     std::filesystem::create_directories(folder.Path() / "data");
     testing::PresetDevicePrefs(folder.Path() / "data");
     std::string output;
-    ASSERT_EQ(RunScript("state /profileCreatedTime\nsave\n", output, "--clock 1800000000"), 0) << output;
+    // Without the tutorial, whose first minutes are not counted as time away.
+    ASSERT_EQ(RunScript("state /profileCreatedTime\nsave\n", output, "--clock 1800000000 --no-tutorial"), 0)
+        << output;
     EXPECT_NE(output.find(R"("state":1800000000)"), std::string::npos) << output;
 
     const char* second =
         "state /sessionCount\nstate /profileCreatedTime\nstate "
         "/offlineIncome/lastTimeOnlineTimestamp\nclock\n";
-    ASSERT_EQ(RunScript(second, output, "--clock 1800090000"), 0) << output;
+    ASSERT_EQ(RunScript(second, output, "--clock 1800090000 --no-tutorial"), 0) << output;
     std::istringstream lines(output);
     std::vector<nlohmann::json> answers;
     for (std::string line; std::getline(lines, line);) answers.push_back(nlohmann::json::parse(line));

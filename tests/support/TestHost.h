@@ -58,8 +58,10 @@ class TestGame {
 public:
     explicit TestGame(double unix = kTestUnix, int32_t utcOffset = 0)
         : TestGame(std::filesystem::path(), unix, utcOffset) {}
+    // With `tutorials` the initial tutorial runs as in the game; without, every tutorial counts as
+    // completed, so that a test of one feature meets no tutorial.
     explicit TestGame(const std::filesystem::path& dataFolder, double unix = kTestUnix, int32_t utcOffset = 0,
-                      uint64_t seed = 42) {
+                      uint64_t seed = 42, bool tutorials = false) {
         if (dataFolder.empty()) owned_ = std::make_unique<TempFolder>();
         dataFolder_ = dataFolder.empty() ? owned_->Path() : dataFolder;
         PresetDevicePrefs(dataFolder_);
@@ -69,6 +71,7 @@ public:
         options.seed = seed;
         options.startUnix = unix;
         options.utcOffset = utcOffset;
+        options.tutorials = tutorials;
         host_ = std::make_unique<GameHost>(options);
         auto error = host_->Boot();
         EXPECT_FALSE(error.has_value()) << *error;

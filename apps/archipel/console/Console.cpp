@@ -215,6 +215,7 @@ void Console::RegisterCommands() {
     RegisterQuestCommands();
     RegisterArenaCommands();
     RegisterShopCommands();
+    RegisterTutorialCommands();
     AddCommand("help", "help [COMMAND]", "lists the commands, or shows one", [this](const Args& args) {
         CommandArgs::Expect(args, 0, 1, "help [COMMAND]");
         if (args.size() == 1) {

@@ -87,6 +87,8 @@ private:
     bool RunUntil(const std::function<bool()>& done, double seconds);
     // shop, buy, store.
     void RegisterShopCommands();
+    // tutorial and its skip, click and complete.
+    void RegisterTutorialCommands();
     Json PauseBuilding(const std::string& slotIndex);
     void QuitGame();
     void Restart();

@@ -7,6 +7,10 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(shot "${WORK_DIR}/shot.png")
 set(args --screenshot "${shot}" --frames 90 --seed 7)
+# Only the tutorial's own picture meets the tutorial; the others show the game after it.
+if(NOT KIND MATCHES "^window-tutorial")
+  list(APPEND args --no-tutorial)
+endif()
 if(KIND STREQUAL "scripted")
   # A played game: a scripted first start, money granted, a plot bought, some time passed.
   list(APPEND args --data-dir "${WORK_DIR}/data"

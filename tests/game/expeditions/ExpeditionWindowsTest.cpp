@@ -14,6 +14,7 @@
 #include "game/expeditions/ExpeditionsManager.h"
 #include "game/expeditions/ShipManager.h"
 #include "game/expeditions/UIExpeditionPanel.h"
+#include "game/tutorial/TutorialManager.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel::expedition_windows_test {
@@ -31,7 +32,6 @@ protected:
         Windows().Open(WindowID::Expeditions);
         game.Frames(30);
     }
-    ~ExpeditionWindows() override { ExpeditionsManager::initialTutorialCompleted = nullptr; }
     static WindowManager& Windows() { return *WindowManager::Instance(); }
     static ExpeditionsManager& Manager() { return App::Player->expeditions; }
     static UIExpeditionPanel& Panel() {
@@ -135,9 +135,16 @@ TEST_F(ExpeditionWindows, TheResetIsOfferedOnceEverythingOfferedIsDoneAndTheTuto
         e->state = ExpeditionState::Completed;
         e->globalResetTimestamp = App::Player->GlobalResetTimestamp();
     }
-    ExpeditionsManager::initialTutorialCompleted = [] { return false; };
+    const TutorialConfig* initial = TutorialHelper::InitialTut();
+    ASSERT_NE(initial, nullptr);
+    TutorialManager::runTutorials = true;
+    TutorialData& record = App::Player->tutorial.datas.at(initial->id);
+    record.isCompleted = false;
     EXPECT_EQ(Panel().Display().FindButton("Reset"), nullptr);
-    ExpeditionsManager::initialTutorialCompleted = [] { return true; };
+    App::Player->inventory.SetAmount(100002, 20);
+    EXPECT_FALSE(Manager().ResetCompletedForHC()) << "the paid reset waits for the tutorial";
+    App::Player->inventory.SetAmount(100002, 0);
+    record.isCompleted = true;
     const WindowDisplay display = Panel().Display();
     const auto* reset = display.FindButton("Reset");
     ASSERT_NE(reset, nullptr);

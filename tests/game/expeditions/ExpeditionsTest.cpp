@@ -15,6 +15,7 @@
 #include "game/expeditions/ExpeditionsManager.h"
 #include "game/expeditions/ShipManager.h"
 #include "game/rewards/UIRewardPopup.h"
+#include "game/tutorial/TutorialManager.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel::expeditions_test {
@@ -33,9 +34,14 @@ class Expeditions : public ::testing::Test {
 protected:
     testing::TestGame game;
 
-    void TearDown() override {
-        ExpeditionsManager::initialTutorialStepCompleted = nullptr;
-        ExpeditionsManager::initialTutorialCompleted = nullptr;
+    // The initial tutorial's record, put back at a step (it starts completed in tests).
+    static void InitialTutorialAt(int32_t index) {
+        TutorialManager::runTutorials = true;
+        const TutorialConfig* initial = TutorialHelper::InitialTut();
+        ASSERT_NE(initial, nullptr);
+        TutorialData& record = App::Player->tutorial.datas.at(initial->id);
+        record.isCompleted = false;
+        record.index = index;
     }
     static ExpeditionsManager& Manager() { return App::Player->expeditions; }
     static ShipManager& Ships() { return App::Player->ships; }
@@ -296,9 +302,11 @@ TEST_F(Expeditions, OfferedExpeditionsFollowTheLevelRangeAndTheTutorialGate) {
     EXPECT_NE(std::find(atLevel1.begin(), atLevel1.end(), kFirstVoyage), atLevel1.end());
     EXPECT_EQ(std::find(atLevel1.begin(), atLevel1.end(), kGullRock), atLevel1.end()) << "from level 2";
 
-    ExpeditionsManager::initialTutorialStepCompleted = [](int32_t step) { return step < 5; };
+    InitialTutorialAt(16);
+    EXPECT_FALSE(TutorialHelper::IsInitialStepCompleted(17));
     EXPECT_EQ(offered(), std::vector<uint64_t>{kFirstVoyage}) << "only the tutorial's during the tutorial";
-    ExpeditionsManager::initialTutorialStepCompleted = [](int32_t step) { return step <= 17; };
+    InitialTutorialAt(17);
+    EXPECT_TRUE(TutorialHelper::IsInitialStepCompleted(17));
     EXPECT_GT(offered().size(), 1u);
 
     App::Player->playerExperience.level = 1;  // displayed level 2

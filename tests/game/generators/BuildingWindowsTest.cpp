@@ -23,7 +23,9 @@
 #include "game/generators/UIGeneratorTabComponent.h"
 #include "game/generators/UINewBuildingInfoPopup.h"
 #include "game/generators/UIOfflineIncomePopup.h"
+#include "core/configs/MasterConfig.h"
 #include "game/tutorial/TutorialData.h"
+#include "game/tutorial/TutorialManager.h"
 #include "tests/game/generators/ProductionFixture.h"
 #include "tests/support/ContentIds.h"
 
@@ -39,6 +41,15 @@ protected:
     UIBuildingPopup* popup = nullptr;
     TutorialData runningTutorial;
 
+    // Names the shipped initial tutorial and puts its record in the given state.
+    void SetInitialTutorialCompleted(bool completed) {
+        const auto all = MasterConfig::Current()->GetAll<TutorialConfig>();
+        ASSERT_FALSE(all.empty());
+        TutorialManager::runTutorials = true;
+        TutorialHelper::SetInitialTut(all.front());
+        player.tutorial.GetDataByTemplateID(all.front()->id, true)->isCompleted = completed;
+    }
+
     void SetUp() override {
         ProductionFixture::SetUp();
         if (HasFatalFailure()) return;
@@ -48,7 +59,10 @@ protected:
 
     void TearDown() override {
         player.tutorial.currentTutorial = nullptr;
-        UIBuildingPopup::isInitialTutorialCompleted = nullptr;
+        UIOfflineIncomePopup::watchRewardedAd = nullptr;
+        TutorialHelper::SetInitialTut(nullptr);
+        TutorialManager::runTutorials = false;
+        AdsAvailability::SetReadyCheckQuietly(nullptr);
     }
 
     WindowManager& Windows() { return *WindowManager::Instance(); }
@@ -322,7 +336,7 @@ TEST_F(BuildingWindow, TheSellButtonIsShownAfterTheInitialTutorialAndUsableOnlyW
     Open(slot);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        UIBuildingPopup::isInitialTutorialCompleted = [done = c.initialCompleted] { return done; };
+        SetInitialTutorialCompleted(c.initialCompleted);
         player.tutorial.currentTutorial = c.tutorialRunning ? &runningTutorial : nullptr;
         game.Frames(1);
         EXPECT_EQ(Button("sell").visible, c.visible);
