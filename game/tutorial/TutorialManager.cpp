@@ -132,8 +132,9 @@ void TutorialManager::TutorialCompleted() {
 
 const TutorialConfig* TutorialHelper::InitialTut() {
     (void)tutorialHelperRegistered;
-    if (instance_) return instance_->initialTutorial.Get();
-    return initialTutorial_;
+    // One named in code (a test, a tool) stands before the scene's.
+    if (initialTutorial_) return initialTutorial_;
+    return instance_ ? instance_->initialTutorial.Get() : nullptr;
 }
 
 bool TutorialHelper::IsInitialCompleted() {

@@ -198,6 +198,11 @@ TEST_F(Chests, OpeningGrantsExactlyWhatItShowsAndAnEmptyTableLeavesAnEmptyPlace)
 }
 
 TEST_F(Chests, TheOpenButtonsWaitForTheirTutorialStepsAndTheWindowShowsTheOpening) {
+    // Tutorials are off in test games unless a test runs one.
+    struct RunTutorials {
+        RunTutorials() { TutorialManager::runTutorials = true; }
+        ~RunTutorials() { TutorialManager::runTutorials = false; }
+    } runTutorials;
     TutorialAt(19);
     EXPECT_FALSE(ChestManager::IsOpenButtonUnlocked(ChestType::Worker));
     auto refused = UIChestPopup::OpenChest(kWorkerChest);

@@ -110,6 +110,11 @@ TEST_F(TimelineWorld, EntriesOfTheSameSecondStartTogetherAndAShownRewardBlocksTh
 }
 
 TEST_F(TimelineWorld, APanelTheTutorialOrTheMonsterFightHoldTheLoopAtItsSecond) {
+    // Tutorials are off in test games unless a test runs one.
+    struct RunTutorials {
+        RunTutorials() { TutorialManager::runTutorials = true; }
+        ~RunTutorials() { TutorialManager::runTutorials = false; }
+    } runTutorials;
     Play({At(0, 5, TriggerType::Chest), At(20, 5, TriggerType::Seagull)});
     Player()->Tick();
     Player()->Tick();

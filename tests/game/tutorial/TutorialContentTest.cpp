@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // step kind in it.
 TEST(TutorialContent, TheInitialTutorialUsesEveryStepKindAndReachesTheFixedSteps) {
     testing::TestGame game;
-    const TutorialConfig* initial = MasterConfig::Current()->Get<TutorialConfig>(700001);
+    const TutorialConfig* initial = MasterConfig::Current()->Get<TutorialConfig>(710001);
     ASSERT_NE(initial, nullptr);
     ASSERT_GE(initial->StepCount(), 36);
     std::set<std::string> kinds;
@@ -38,11 +38,11 @@ TEST(TutorialContent, TheInitialTutorialUsesEveryStepKindAndReachesTheFixedSteps
 // start with an error that names the file.
 TEST(TutorialContent, ABrokenTutorialIsAClearErrorNotACrash) {
     const char* cases[] = {
-        R"({"configs": [{"kind": "TutorialConfig", "id": 700001, "name": "initial_tutorial", "title": "t",
+        R"({"configs": [{"kind": "TutorialConfig", "id": 710001, "name": "initial_tutorial", "title": "t",
             "steps": [{"kind": "BuyBuildingStep", "generatorConfig": 499999, "slotIndex": 1}]}]})",
-        R"({"configs": [{"kind": "TutorialConfig", "id": 700001, "name": "initial_tutorial", "title": "t",
+        R"({"configs": [{"kind": "TutorialConfig", "id": 710001, "name": "initial_tutorial", "title": "t",
             "steps": [{"kind": "DanceStep"}]}]})",
-        R"({"configs": [{"kind": "TutorialConfig", "id": 700001, "name": "initial_tutorial", "title": "t",
+        R"({"configs": [{"kind": "TutorialConfig", "id": 710001, "name": "initial_tutorial", "title": "t",
             "steps": [{"kind": "SendWorkersStep", "count": "many"}]}]})",
     };
     for (const char* text : cases) {

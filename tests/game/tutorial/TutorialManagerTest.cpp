@@ -20,7 +20,7 @@
 
 namespace archipel::tutorial_manager_test {
 
-constexpr uint64_t kInitial = 700001;
+constexpr uint64_t kInitial = 710001;
 constexpr uint64_t kCoins = 100001;
 
 // The shipped game with its tutorials running: a new player meets the initial tutorial once the

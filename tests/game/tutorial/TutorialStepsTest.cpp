@@ -6,6 +6,7 @@
 #include "core/app/App.h"
 #include "core/app/Events.h"
 #include "core/save/Player.h"
+#include "core/timers/Epoch.h"
 #include "core/ui/WindowManager.h"
 #include "game/tutorial/ClamQuestStep.h"
 #include "game/tutorial/ClickGoInQuest.h"
@@ -114,6 +115,7 @@ TEST_F(TutorialSteps, AGoStepCompletesOnAnyGoButtonOrWhenItsQuestIsNoLongerInPro
 }
 
 TEST_F(TutorialSteps, AChestStepCompletesAtOnceWhenNoChestOfItsTypeIsFreeNow) {
+    for (auto& [id, chest] : App::Player->chests.datas) chest.nextFreeTimestamp = Epoch::Timestamp() + 3600;
     OpenChestStep step;
     step.chestType = ChestType::Manager;
     Activate(step);
