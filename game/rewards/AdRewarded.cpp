@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "game/rewards/Ads.h"
 #include "game/rewards/AdsConfig.h"
+#include "game/rewards/AnalConsts.h"
 
 namespace archipel {
 
@@ -152,6 +153,13 @@ void AdRewarded::OnRewardReceived(const engine::AdInfo& info) {
     (void)info;
     if (App::Player && App::Player->adsWatched < std::numeric_limits<int32_t>::max())
         ++App::Player->adsWatched;
+    AnalConsts::RewardedAd(adOrigin);
+    if (Ads::LastAdInfo) {
+        const AnalConsts::AdInfo shown{Ads::LastAdInfo->networkName, Ads::LastAdInfo->revenue};
+        AnalConsts::AdImpression(&shown);
+    } else {
+        AnalConsts::AdImpression(nullptr);
+    }
     if (Ads::reportRewarded) Ads::reportRewarded(adOrigin, Ads::LastAdInfo);
     // The requester's callback may ask for the next advertisement, so it is taken out first.
     auto complete = std::move(onCompleted);

@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
+#include "game/rewards/AnalConsts.h"
 #include "game/rewards/UIRewardPopup.h"
 #include "game/rewards/UISpecialOfferPopup.h"
 
@@ -224,6 +225,15 @@ engine::PurchaseAnswer OffersManager::ProcessPurchase(const engine::StorePurchas
     deliveredTransactions.push_back(purchase.transactionID);
     endSelection();
     Events::OnOfferPurchased.Raise(offer->ID());
+    AnalConsts::StorePurchase report;
+    report.transactionID = purchase.transactionID;
+    if (auto* store = Store())
+        for (const auto& product : store->Products())
+            if (product.id == purchase.productID) {
+                report.isoCurrencyCode = product.currency;
+                report.localizedPrice = product.price;
+            }
+    AnalConsts::OfferPurchased(config->title, purchase.productID, report);
     const bool saved = App::SaveManager && App::SaveManager->Save();
     UIRewardPopup::ShowGranted(std::move(granted));
     if (!saved) {

@@ -89,6 +89,32 @@ TEST_F(ReportingScenario, EveryActionOfTheGameReportsItsEvent) {
     EXPECT_TRUE(progress);
 }
 
+// Three ways to a reward in one session, each reported with its parameters: free gems for an
+// advertisement, a free chest, and a gem pack bought through the local store.
+TEST_F(ReportingScenario, AnAdvertisementAFreeChestAndAPurchaseAreEachReported) {
+    Run("window open ShopPanel");
+    Run("run 1");
+    Run("press ShopPanel CollectFreeGems");
+    Run("ad watch");
+    Run("run 1");
+    const Json ad = LastEvent("rewarded_ad");
+    ASSERT_FALSE(ad.is_null()) << "the advertisement that paid out is reported";
+    EXPECT_EQ(ad["place"], "add_hc_for_ad");
+
+    Run("chest open worker_chest");
+    Run("run 1");
+    const Json chest = LastEvent("chest_opened");
+    ASSERT_FALSE(chest.is_null());
+    EXPECT_EQ(chest["name"], "workerchest");
+
+    Run("store complete");
+    Run("buy gems_handful");
+    Run("run 1");
+    const Json bought = LastEvent("offer_purchased");
+    ASSERT_FALSE(bought.is_null()) << "the delivered purchase is reported";
+    EXPECT_EQ(bought.dump().find("gems") != std::string::npos, true) << bought.dump();
+}
+
 TEST_F(ReportingScenario, TheIslandsOfANewProfileAreUnlockedOnItsFirstDay) {
     // The islands are unlocked before the profile gets its creation stamp.
     const Json answer = Run("analytics 10");
