@@ -1,6 +1,8 @@
 #include "core/app/GameHost.h"
 
 #include "game/arena/MonsterComponents.h"
+#include "game/arena/MiniGameMonsterFight.h"
+#include "game/arena/UIMonsterFightButton.h"
 #include "game/arena/UIMonsterFightPopup.h"
 #include "game/arena/ArenaComponents.h"
 #include "game/expeditions/ExpeditionComponents.h"
@@ -32,6 +34,7 @@
 #include "game/player/PlayerComponents.h"
 #include "game/rewards/RewardComponents.h"
 #include "game/rewards/Shop.h"
+#include "game/rewards/TimelinePlayer.h"
 #include "game/tutorial/TutorialKinds.h"
 
 namespace archipel {
@@ -81,6 +84,12 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     RegisterExpeditionComponents(factory);
     RegisterMonsterComponents(factory);
     // The monster fight's boosted start asks the game's rewarded-advertisement seam.
+    // The timeline offers the monster fight and holds its loop while one runs.
+    TimelinePlayer::monsterEntryStarted = [](int32_t seconds) { UIMonsterFightButton::OnMonsterEntryStarted(seconds); };
+    TimelinePlayer::monsterFightRunning = [] {
+        auto* fight = MiniGameMonsterFight::Current();
+        return fight && fight->IsActive();
+    };
     UIMonsterFightPopup::rewardedAd = [] {
         return UIMonsterFightPopup::AdWatcher(UIOfflineIncomePopup::watchRewardedAd);
     };

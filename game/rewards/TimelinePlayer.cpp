@@ -20,8 +20,8 @@ TimelinePlayer*& CurrentTimeline() {
 }
 const bool timelineReset = [] {
     engine::Engine::AddStaticReset([] {
+        // The monster fight's hooks stay: the game host installs them once for every engine.
         CurrentTimeline() = nullptr;
-        TimelinePlayer::monsterFightRunning = nullptr;
     });
     return true;
 }();
@@ -118,6 +118,9 @@ void TimelinePlayer::StartEntry(const Timeline::Entry& entry) {
             break;
         case TriggerType::Seagull:
             if (auto* seagull = SeagullComponent::Current()) seagull->Show();
+            break;
+        case TriggerType::Monster:
+            if (monsterEntryStarted) monsterEntryStarted(entry.duration);
             break;
         default:
             break;

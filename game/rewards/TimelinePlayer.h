@@ -17,6 +17,9 @@ class TimelinePlayer : public engine::ComponentOf<TimelinePlayer, MonoBase> {
 public:
     // Installed by the monster fight: whether it runs now. Without one it never does.
     static inline std::function<bool()> monsterFightRunning;
+    // Offers the monster fight for an entry's seconds (installed with the fight, which sits above
+    // this folder).
+    static inline std::function<void(int32_t seconds)> monsterEntryStarted;
 
     Timeline timeline;
     // Loop length: the largest entry end (1 until started).

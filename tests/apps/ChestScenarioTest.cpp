@@ -101,7 +101,7 @@ TEST_F(ChestScenario, AKeyOpensAChestThatIsNotFreeAndTheSaveKeepsItsTimer) {
 TEST_F(ChestScenario, TheTimelineShowsTheSeagullAndATapOnItPaysCoins) {
     Run("run 2");
     Json timeline = Run("timeline");
-    ASSERT_EQ(timeline["entries"].size(), 4u);
+    ASSERT_EQ(timeline["entries"].size(), 5u) << "a chest, the seagull twice, an animal and the monster";
     EXPECT_EQ(timeline["duration"], 120);
     EXPECT_TRUE(timeline["heldBy"].is_null()) << timeline.dump();
     const int32_t toSeagull = 45 - timeline["timestamp"].get<int32_t>();
