@@ -73,7 +73,7 @@ void Console::RegisterTutorialCommands() {
         "tutorial", "tutorial [skip|click|complete]",
         "the running tutorial: step index and kind, what it waits for, what it points at; skip completes "
         "the step as its action would, click clicks the quest-giver dialog, complete ends the tutorial",
-        [this](const Args& args) {
+        [](const Args& args) {
             CommandArgs::Expect(args, 0, 1, "tutorial [skip|click|complete]");
             auto& player = TutorialPlayer();
             if (args.empty()) return TutorialStateJson(player);
