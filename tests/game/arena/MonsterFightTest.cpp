@@ -122,7 +122,8 @@ TEST_F(MonsterFight, ThePopupShowsThePinnedFigureAndTheBoostedFightNeedsTheAd) {
     game.Frames(60);
     auto* popup = dynamic_cast<UIMonsterFightPopup*>(Windows().Get(WindowID::MiniGameMonsterFightPopup));
     ASSERT_NE(popup, nullptr);
-    const auto* boosted = popup->Display().FindButton("PlayBoosted");
+    const WindowDisplay shown = popup->Display();  // the button lives in it
+    const auto* boosted = shown.FindButton("PlayBoosted");
     ASSERT_NE(boosted, nullptr);
     EXPECT_FALSE(boosted->enabled) << "no advertisement ready";
 
