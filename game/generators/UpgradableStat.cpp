@@ -45,7 +45,9 @@ Price UpgradableStat::UpgradePrice() const {
 ActionResult UpgradableStat::Upgrade(bool useChance, bool pay) {
     const UpgradableStat& d = Config();
     if (d.requiredPlayerLevel >= 1) {
-        const int32_t displayedLevel = App::Player ? App::Player->playerExperience.level + 1 : 1;
+        const int32_t savedLevel = App::Player ? App::Player->playerExperience.level : 0;
+        const int32_t displayedLevel =
+            savedLevel < std::numeric_limits<int32_t>::max() ? savedLevel + 1 : savedLevel;
         if (displayedLevel < d.requiredPlayerLevel)
             return ActionResult::Refused(fmt::format("needs player level {}; the player is at level {}",
                                                      d.requiredPlayerLevel, displayedLevel));

@@ -1,6 +1,7 @@
 #include "game/levels/LandManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -23,7 +24,10 @@ LandData* LandManager::Find(uint64_t landTplID) {
 }
 
 int32_t LandManager::DisplayedPlayerLevel() {
-    return App::Player ? App::Player->playerExperience.level + 1 : 1;
+    if (!App::Player) return 1;
+    // A saved level at the top of its range stays there.
+    const int32_t level = App::Player->playerExperience.level;
+    return level < std::numeric_limits<int32_t>::max() ? level + 1 : level;
 }
 
 bool LandManager::IsUnlocked(uint64_t landTplID) const {
