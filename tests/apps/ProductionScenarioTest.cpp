@@ -1,50 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "apps/archipel/console/Console.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/ConsoleScenario.h"
 
 namespace archipel {
 namespace production_scenario_test {
 
 // A player's first minutes driven through the console: buy a slot, build, let the workers carry
 // the goods to the storage, sell them, and come back after a restart.
-class ProductionScenario : public ::testing::Test {
+class ProductionScenario : public testing::ConsoleScenario {
 protected:
-    using Json = Console::Json;
-
-    void SetUp() override {
-        HostOptions options;
-        options.dataFolder = folder.Path();
-        options.contentFolder = engine::DefaultContentFolder();
-        options.seed = 11;
-        options.startUnix = testing::kTestUnix;
-        testing::PresetDevicePrefs(folder.Path());
-        console = std::make_unique<Console>(options);
-        ASSERT_FALSE(console->Boot().has_value());
-    }
-
-    Json Run(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer.has_value()) << line;
-        EXPECT_TRUE(answer && (*answer)["ok"] == true) << line << " -> " << (answer ? answer->dump() : "");
-        return answer ? *answer : Json();
-    }
-
-    // The held amount of an item; an entry that is gone holds 0.
-    double Amount(uint64_t item) {
-        auto answer = console->Execute("state /inventory/items/" + std::to_string(item) + "/amount");
-        return answer && (*answer)["ok"] == true ? (*answer)["state"].get<double>() : 0.0;
-    }
-
     Json Building(int slot) {
         const Json answer = Run("buildings");
         for (const auto& b : answer["buildings"])
             if (b["slot"] == slot) return b;
         return Json();
     }
-
-    testing::TempFolder folder;
-    std::unique_ptr<Console> console;
 };
 
 TEST_F(ProductionScenario, BuildProduceCarrySellAndKeepTheCycleOverARestart) {
