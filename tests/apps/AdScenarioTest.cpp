@@ -5,53 +5,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include "apps/archipel/console/Console.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/ConsoleScenario.h"
 
 namespace archipel::ad_scenario_test {
 
 // Offline income collected twice through the console, with the local advertisement service driven
 // by hand: an advertisement closed early pays nothing, the next load fails and is retried after
 // the back-off, and the one watched to its end doubles the income.
-class AdScenario : public ::testing::Test {
+class AdScenario : public testing::ConsoleScenario {
 protected:
-    using Json = Console::Json;
+    AdScenario() { seed = 5; }
 
-    void SetUp() override {
-        HostOptions options;
-        options.dataFolder = folder.Path();
-        options.contentFolder = engine::DefaultContentFolder();
-        options.seed = 5;
-        options.startUnix = testing::kTestUnix;
-        testing::PresetDevicePrefs(folder.Path());
-        console = std::make_unique<Console>(options);
-        ASSERT_FALSE(console->Boot().has_value());
-    }
-
-    Json Run(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer.has_value()) << line;
-        EXPECT_TRUE(answer && (*answer)["ok"] == true) << line << " -> " << (answer ? answer->dump() : "");
-        return answer ? *answer : Json();
-    }
-    std::string Refusal(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer && (*answer)["ok"] == false) << line << " -> " << (answer ? answer->dump() : "");
-        return answer && answer->contains("error") ? (*answer)["error"].get<std::string>() : "";
-    }
-    double Coins() {
-        auto answer = console->Execute("state /inventory/items/100001/amount");
-        return answer && (*answer)["ok"] == true ? (*answer)["state"].get<double>() : 0.0;
-    }
+    double Coins() { return Amount(100001); }
     bool OfflineWindowOpen() {
         const Json windows = Run("windows");
         for (const auto& name : windows["opened"])
             if (name == "OfflineIncomePopup") return true;
         return false;
     }
-
-    testing::TempFolder folder;
-    std::unique_ptr<Console> console;
 };
 
 TEST_F(AdScenario, CollectTwiceAfterAnEarlyCloseAFailedLoadAndItsBackOff) {

@@ -5,37 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "apps/archipel/console/Console.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/ConsoleScenario.h"
 
 namespace archipel::analytics_scenario_test {
 
 // A new player's first hours driven through the console, read back through `analytics`,
 // `notifications` and `rateus` as a tester would.
-class ReportingScenario : public ::testing::Test {
+class ReportingScenario : public testing::ConsoleScenario {
 protected:
-    using Json = Console::Json;
-
     void SetUp() override {
-        HostOptions options;
-        options.dataFolder = folder.Path();
-        options.contentFolder = engine::DefaultContentFolder();
-        options.seed = 11;
-        options.startUnix = testing::kTestUnix;
-        testing::PresetDevicePrefs(folder.Path());
-        console = std::make_unique<Console>(options);
-        ASSERT_FALSE(console->Boot().has_value());
+        ConsoleScenario::SetUp();
         Run("run 2");
-    }
-    Json Answer(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer.has_value()) << line;
-        return answer ? *answer : Json();
-    }
-    Json Run(const std::string& line) {
-        Json answer = Answer(line);
-        EXPECT_EQ(answer["ok"], true) << line << " -> " << answer.dump();
-        return answer;
     }
     // The parameters of the last reported event called `name` among the last 50.
     Json LastEvent(const std::string& name) {
@@ -51,9 +31,6 @@ protected:
             if (w == name) return true;
         return false;
     }
-
-    testing::TempFolder folder;
-    std::unique_ptr<Console> console;
 };
 
 TEST_F(ReportingScenario, EveryActionOfTheGameReportsItsEvent) {

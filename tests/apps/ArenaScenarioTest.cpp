@@ -5,38 +5,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "apps/archipel/console/Console.h"
 #include "core/app/App.h"
 #include "core/save/Player.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/ConsoleScenario.h"
 
 namespace archipel::arena_scenario_test {
 
 // Two barracks built and trained through the console, a battle fought to its end and left: the
 // rewards are in the inventory, the dead are marked dead, and a win moves the scenario on.
-class ArenaScenario : public ::testing::Test {
+class ArenaScenario : public testing::ConsoleScenario {
 protected:
-    using Json = Console::Json;
-
-    void Boot(testing::TempFolder& folder, uint64_t seed = 21) {
-        HostOptions options;
-        options.dataFolder = folder.Path();
-        options.contentFolder = engine::DefaultContentFolder();
-        options.seed = seed;
-        options.startUnix = testing::kTestUnix;
-        testing::PresetDevicePrefs(folder.Path());
-        console = std::make_unique<Console>(options);
-        ASSERT_FALSE(console->Boot().has_value());
-    }
-    Json Run(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer && (*answer)["ok"] == true) << line << " -> " << (answer ? answer->dump() : "");
-        return answer ? *answer : Json();
-    }
-    std::string Refusal(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer && (*answer)["ok"] == false) << line << " -> " << (answer ? answer->dump() : "");
-        return answer && answer->contains("error") ? (*answer)["error"].get<std::string>() : "";
+    ArenaScenario() { bootInSetUp = false; }
+    void Boot(testing::TempFolder& data, uint64_t bootSeed = 21) {
+        seed = bootSeed;
+        Reboot(data.Path());
     }
     double Amount(const char* item) {
         auto answer = console->Execute(std::string("state /inventory/items/") + item + "/amount");
@@ -75,8 +57,6 @@ protected:
         }
         return state;
     }
-
-    std::unique_ptr<Console> console;
 };
 
 TEST_F(ArenaScenario, AWonBattlePaysOnLeavingAndMovesTheScenarioOn) {
@@ -102,7 +82,8 @@ TEST_F(ArenaScenario, AWonBattlePaysOnLeavingAndMovesTheScenarioOn) {
     const Json units = Run("units");
     int dead = 0;
     for (const auto& u : units["units"]) dead += u["dead"].get<bool>();
-    EXPECT_EQ(static_cast<size_t>(dead), end["result"]["lost"].empty() ? 0u : end["result"]["lost"][0]["count"].get<size_t>());
+    EXPECT_EQ(static_cast<size_t>(dead),
+              end["result"]["lost"].empty() ? 0u : end["result"]["lost"][0]["count"].get<size_t>());
     EXPECT_EQ(Run("state /battleScenarioIndex")["state"], 1);
 }
 

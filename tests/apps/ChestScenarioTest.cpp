@@ -2,38 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "apps/archipel/console/Console.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/ConsoleScenario.h"
 
 namespace archipel::chest_scenario_test {
 
 // A new player's chests and the island's small rewards driven through the console, on the clock
 // the console sets.
-class ChestScenario : public ::testing::Test {
+class ChestScenario : public testing::ConsoleScenario {
 protected:
-    using Json = Console::Json;
+    ChestScenario() { seed = 5; }
 
-    void SetUp() override {
-        HostOptions options;
-        options.dataFolder = folder.Path();
-        options.contentFolder = engine::DefaultContentFolder();
-        options.seed = 5;
-        options.startUnix = testing::kTestUnix;
-        testing::PresetDevicePrefs(folder.Path());
-        console = std::make_unique<Console>(options);
-        ASSERT_FALSE(console->Boot().has_value());
-    }
-
-    Json Run(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer && (*answer)["ok"] == true) << line << " -> " << (answer ? answer->dump() : "");
-        return answer ? *answer : Json();
-    }
-    std::string Refusal(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer && (*answer)["ok"] == false) << line << " -> " << (answer ? answer->dump() : "");
-        return answer && answer->contains("error") ? (*answer)["error"].get<std::string>() : "";
-    }
     double Amount(const std::string& item) {
         const Json config = Run("config " + item);
         auto answer = console->Execute("state /inventory/items/" +
@@ -46,9 +24,6 @@ protected:
             if (chest["name"] == name) return chest;
         return Json();
     }
-
-    testing::TempFolder folder;
-    std::unique_ptr<Console> console;
 };
 
 TEST_F(ChestScenario, AFreeChestPaysIntoTheInventoryAndIsRefusedUntilItsTimerHasRun) {

@@ -4,44 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "apps/archipel/console/Console.h"
 #include "core/app/Event.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/ConsoleScenario.h"
 
 namespace archipel {
 namespace console_refusals_test {
 
 // The home island as a new player finds it: 50 coins and 10 gems; slots 1 and 2 bought, slots 0
 // and 3 for sale, the slots of the far shore (10 to 13) not yet available.
-class ConsoleRefusals : public ::testing::Test {
+class ConsoleRefusals : public testing::ConsoleScenario {
 protected:
-    using Json = Console::Json;
-
-    void SetUp() override {
-        HostOptions options;
-        options.dataFolder = folder.Path();
-        options.contentFolder = engine::DefaultContentFolder();
-        options.seed = 5;
-        options.startUnix = testing::kTestUnix;
-        testing::PresetDevicePrefs(folder.Path());
-        console = std::make_unique<Console>(options);
-        ASSERT_FALSE(console->Boot().has_value());
-    }
-
-    Json Run(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer.has_value()) << line;
-        return answer ? *answer : Json();
-    }
+    ConsoleRefusals() { seed = 5; }
 
     // Runs a command that must succeed.
     void Do(const std::string& line) {
-        const Json answer = Run(line);
+        const Json answer = Answer(line);
         ASSERT_EQ(answer["ok"], true) << line << " -> " << answer.dump();
     }
-
-    testing::TempFolder folder;
-    std::unique_ptr<Console> console;
 };
 
 // Every refusal answers {"ok": false, "error": reason} and changes nothing it was refused.
@@ -99,15 +78,15 @@ TEST_F(ConsoleRefusals, EveryRefusalAnswersNotOkWithTheReason) {
     };
     for (const auto& c : cases) {
         for (const auto& line : c.before) Do(line);
-        const std::string before = Run("state")["state"].dump();
-        const Json answer = Run(c.command);
+        const std::string before = Answer("state")["state"].dump();
+        const Json answer = Answer(c.command);
         EXPECT_EQ(answer["ok"], false) << c.command << " -> " << answer.dump();
         ASSERT_TRUE(answer["error"].is_string()) << c.command;
         EXPECT_EQ(answer["error"].get<std::string>().rfind(c.error, 0), 0u)
             << c.command << "\n  said: " << answer["error"].get<std::string>() << "\n  want: " << c.error;
         EXPECT_EQ(answer.size(), 2u) << c.command;
         if (c.command.rfind("tap", 0) != 0 && c.command.rfind("run", 0) != 0) {
-            EXPECT_EQ(Run("state")["state"].dump(), before) << c.command << " changed the player";
+            EXPECT_EQ(Answer("state")["state"].dump(), before) << c.command << " changed the player";
         }
     }
 }
@@ -116,21 +95,21 @@ TEST_F(ConsoleRefusals, AReadyUpgradeAndMotivationStillGoThrough) {
     Do("grant coins 100");
     Do("slot buy 0");
     Do("build 0 Lumberyard");
-    const Json upgraded = Run("upgrade 0 Capacity");
+    const Json upgraded = Answer("upgrade 0 Capacity");
     EXPECT_EQ(upgraded["upgraded"], true);
     EXPECT_EQ(upgraded["paid"]["amount"], 25.0);
-    EXPECT_EQ(Run("motivate 0")["motivated"], true);
-    EXPECT_EQ(Run("take gems 5")["amount"], 0.0);
+    EXPECT_EQ(Answer("motivate 0")["motivated"], true);
+    EXPECT_EQ(Answer("take gems 5")["amount"], 0.0);
 }
 
 TEST_F(ConsoleRefusals, PressWaitsForAWindowToFinishOpening) {
     Do("window open StackPopup");
-    const Json pressed = Run("press StackPopup Upgrade");
+    const Json pressed = Answer("press StackPopup Upgrade");
     ASSERT_EQ(pressed["ok"], true) << pressed.dump();
     EXPECT_GT(pressed["waitedFrames"].get<int64_t>(), 0) << "the opening animation played first";
     EXPECT_LT(pressed["waitedFrames"].get<int64_t>(), 60);
-    EXPECT_FALSE(Run("press StackPopup Upgrade").contains("waitedFrames")) << "open already: no wait";
-    const Json closed = Run("press Settings Music 3");
+    EXPECT_FALSE(Answer("press StackPopup Upgrade").contains("waitedFrames")) << "open already: no wait";
+    const Json closed = Answer("press Settings Music 3");
     EXPECT_EQ(closed["ok"], false);
     EXPECT_EQ(closed["error"], "window Settings is not open");
 }
@@ -139,22 +118,22 @@ TEST_F(ConsoleRefusals, AWindowThatCannotOpenSaysWhy) {
     Do("window open StackPopup");
     Do("run 1");
     Do("window close StackPopup");
-    const Json closing = Run("window open StackPopup");
+    const Json closing = Answer("window open StackPopup");
     EXPECT_EQ(closing.dump(), R"({"ok":false,"error":"window StackPopup is still closing"})");
     Do("run 1");
-    EXPECT_EQ(Run("window open StackPopup")["open"], true);
-    EXPECT_EQ(Run("window open StackPopup")["open"], true) << "open already is no refusal";
+    EXPECT_EQ(Answer("window open StackPopup")["open"], true);
+    EXPECT_EQ(Answer("window open StackPopup")["open"], true) << "open already is no refusal";
 }
 
 TEST_F(ConsoleRefusals, HelpSaysHowToQuoteNames) {
     for (const char* line : {"help", "help tap"}) {
-        const std::string quoting = Run(line)["quoting"].get<std::string>();
+        const std::string quoting = Answer(line)["quoting"].get<std::string>();
         EXPECT_NE(quoting.find("A name with spaces goes in double quotes, as in tap \"Slot 1\""),
                   std::string::npos)
             << line;
         EXPECT_NE(quoting.find("\\\" is a quote"), std::string::npos) << line;
     }
-    EXPECT_NE(Run("help run")["help"].get<std::string>().find("below 1"), std::string::npos);
+    EXPECT_NE(Answer("help run")["help"].get<std::string>().find("below 1"), std::string::npos);
 }
 
 TEST_F(ConsoleRefusals, CommandsAfterQuitInAScriptAreReportedNotRun) {
@@ -174,10 +153,10 @@ TEST_F(ConsoleRefusals, CommandsAfterQuitInAScriptAreReportedNotRun) {
 
 TEST_F(ConsoleRefusals, RunTakesLongFramesBelowOnePerSecond) {
     Do("clock set 1800000000");
-    EXPECT_EQ(Run("run 30 0.1")["frames"], 3);
-    EXPECT_EQ(Run("clock")["unix"], 1800000030);
-    EXPECT_EQ(Run("run 3600 0.00027777777777777778")["frames"], 1) << "one frame of an hour";
-    EXPECT_EQ(Run("clock")["unix"], 1800003630);
+    EXPECT_EQ(Answer("run 30 0.1")["frames"], 3);
+    EXPECT_EQ(Answer("clock")["unix"], 1800000030);
+    EXPECT_EQ(Answer("run 3600 0.00027777777777777778")["frames"], 1) << "one frame of an hour";
+    EXPECT_EQ(Answer("clock")["unix"], 1800003630);
 }
 
 TEST_F(ConsoleRefusals, EventsNameTheObjectTheyAreAbout) {
@@ -187,7 +166,7 @@ TEST_F(ConsoleRefusals, EventsNameTheObjectTheyAreAbout) {
     Do("build 0 Lumberyard");
     Do("window open StackPopup");
     bool building = false, experience = false, window = false;
-    const Json events = Run("events 1000");
+    const Json events = Answer("events 1000");
     for (const auto& e : events["events"]) {
         if (e["name"] == "OnGeneratorBought") {
             building = true;
@@ -205,5 +184,5 @@ TEST_F(ConsoleRefusals, EventsNameTheObjectTheyAreAbout) {
     EXPECT_TRUE(window);
 }
 
-}  // namespace
+}  // namespace console_refusals_test
 }  // namespace archipel

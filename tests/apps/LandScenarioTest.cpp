@@ -2,51 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "apps/archipel/console/Console.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/ConsoleScenario.h"
 
 namespace archipel::land_scenario_test {
 
 // The island's lands and the monster fight driven through the console.
-class LandScenario : public ::testing::Test {
+class LandScenario : public testing::ConsoleScenario {
 protected:
-    using Json = Console::Json;
-
-    void Boot() {
-        HostOptions options;
-        options.dataFolder = folder.Path();
-        options.contentFolder = engine::DefaultContentFolder();
-        options.seed = 11;
-        options.startUnix = testing::kTestUnix;
-        testing::PresetDevicePrefs(folder.Path());
-        console = std::make_unique<Console>(options);
-        ASSERT_FALSE(console->Boot().has_value());
-    }
-    void SetUp() override { Boot(); }
-
-    Json Run(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer && (*answer)["ok"] == true) << line << " -> " << (answer ? answer->dump() : "");
-        return answer ? *answer : Json();
-    }
-    std::string Refusal(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer && (*answer)["ok"] == false) << line << " -> " << (answer ? answer->dump() : "");
-        return answer && answer->contains("error") ? (*answer)["error"].get<std::string>() : "";
-    }
     Json Land(const std::string& name) {
         const Json all = Run("lands");
         for (const auto& land : all["lands"])
             if (land["name"] == name) return land;
         return Json();
     }
-    double Coins() {
-        auto answer = console->Execute("state /inventory/items/100001/amount");
-        return answer && (*answer)["ok"] == true ? (*answer)["state"].get<double>() : 0.0;
-    }
-
-    testing::TempFolder folder;
-    std::unique_ptr<Console> console;
+    double Coins() { return Amount(100001); }
 };
 
 TEST_F(LandScenario, ALandPaidInTwoInstalmentsStaysPaidAfterARestartAndItsPlotsCanBeBought) {

@@ -66,5 +66,5 @@ TEST_F(ProductionScenario, BuildProduceCarrySellAndKeepTheCycleOverARestart) {
     EXPECT_NE(Building(0)["productionTimer"], before["productionTimer"]);
 }
 
-}  // namespace
+}  // namespace production_scenario_test
 }  // namespace archipel

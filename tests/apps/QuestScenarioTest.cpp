@@ -4,42 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "apps/archipel/console/Console.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/ConsoleScenario.h"
 
 namespace archipel::quest_scenario_test {
 
 // The first quest line played through the console with the player's own actions: build, sell,
 // build again and send a ship, claiming each quest as it becomes claimable, over a restart.
-class QuestScenario : public ::testing::Test {
+class QuestScenario : public testing::ConsoleScenario {
 protected:
-    using Json = Console::Json;
-
-    void SetUp() override {
-        HostOptions options;
-        options.dataFolder = folder.Path();
-        options.contentFolder = engine::DefaultContentFolder();
-        options.seed = 11;
-        options.startUnix = testing::kTestUnix;
-        testing::PresetDevicePrefs(folder.Path());
-        console = std::make_unique<Console>(options);
-        ASSERT_FALSE(console->Boot().has_value());
-    }
-
-    Json Run(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer && (*answer)["ok"] == true) << line << " -> " << (answer ? answer->dump() : "");
-        return answer ? *answer : Json();
-    }
-    std::string Refusal(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer && (*answer)["ok"] == false) << line << " -> " << (answer ? answer->dump() : "");
-        return answer && answer->contains("error") ? (*answer)["error"].get<std::string>() : "";
-    }
-    double Amount(uint64_t item) {
-        auto answer = console->Execute("state /inventory/items/" + std::to_string(item) + "/amount");
-        return answer && (*answer)["ok"] == true ? (*answer)["state"].get<double>() : 0.0;
-    }
     // The only active quest: its short name and state.
     std::pair<std::string, std::string> Current() {
         const Json quests = Run("quests");
@@ -47,9 +19,6 @@ protected:
         if (quests["active"].empty()) return {};
         return {quests["active"][0]["name"], quests["active"][0]["state"]};
     }
-
-    testing::TempFolder folder;
-    std::unique_ptr<Console> console;
 };
 
 TEST_F(QuestScenario, TheFirstTasksArePlayedWithRealActionsAndClaimed) {

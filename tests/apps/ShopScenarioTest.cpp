@@ -10,9 +10,8 @@
 #include <iostream>
 #include <random>
 
-#include "apps/archipel/console/Console.h"
 #include "engine/DataFolder.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/ConsoleScenario.h"
 
 namespace archipel {
 namespace shop_scenario_test {
@@ -20,25 +19,13 @@ namespace shop_scenario_test {
 using Json = Console::Json;
 
 // The shop through the console and the local store, across restarts and kills.
-class ShopScenario : public ::testing::Test {
+class ShopScenario : public testing::ConsoleScenario {
 protected:
-    void Start() {
-        console.reset();
-        HostOptions options;
-        options.dataFolder = folder.Path();
-        options.contentFolder = engine::DefaultContentFolder();
-        options.seed = 5;
-        options.startUnix = testing::kTestUnix;
-        testing::PresetDevicePrefs(folder.Path());
-        console = std::make_unique<Console>(options);
-        ASSERT_FALSE(console->Boot().has_value());
+    ShopScenario() {
+        seed = 5;
+        bootInSetUp = false;
     }
-    Json Run(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer.has_value()) << line;
-        EXPECT_EQ((*answer)["ok"], true) << line << " -> " << answer->dump();
-        return answer ? *answer : Json();
-    }
+    void Start() { Reboot(); }
     double Gems() { return Run("state /inventory/items/100002/amount")["state"].get<double>(); }
     Json Offer(const std::string& name) {
         const Json shop = Run("shop");
@@ -73,9 +60,6 @@ protected:
         ::waitpid(pid, &status, 0);
         return status;
     }
-
-    testing::TempFolder folder;
-    std::unique_ptr<Console> console;
 };
 
 TEST_F(ShopScenario, AGemPackIsBoughtAndAPendingOneCompletesAfterARestart) {

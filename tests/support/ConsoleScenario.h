@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,15 +23,20 @@ protected:
     uint64_t seed = 11;
     double startUnix = kTestUnix;
     bool tutorials = false;
+    // A fixture that prepares its data folder first boots by calling Reboot itself.
+    bool bootInSetUp = true;
 
-    void SetUp() override { Reboot(); }
+    void SetUp() override {
+        if (bootInSetUp) Reboot();
+    }
 
-    // Boots a new console on the same data folder, with the fixture's options.
-    void Reboot() {
+    // Boots a new console with the fixture's options on its data folder (or on another one).
+    void Reboot(const std::filesystem::path& dataFolder = {}) {
         console.reset();
-        PresetDevicePrefs(folder.Path());
+        const auto& data = dataFolder.empty() ? folder.Path() : dataFolder;
+        PresetDevicePrefs(data);
         HostOptions options;
-        options.dataFolder = folder.Path();
+        options.dataFolder = data;
         options.contentFolder = engine::DefaultContentFolder();
         options.seed = seed;
         options.startUnix = startUnix;
@@ -56,7 +62,8 @@ protected:
     std::string Refusal(const std::string& line) {
         const Json answer = Answer(line);
         EXPECT_EQ(answer.value("ok", true), false) << line << " -> " << answer.dump();
-        return answer.contains("error") && answer["error"].is_string() ? answer["error"].get<std::string>() : "";
+        return answer.contains("error") && answer["error"].is_string() ? answer["error"].get<std::string>()
+                                                                       : "";
     }
     // The held amount of an item (by id); an entry that is gone holds 0.
     double Amount(uint64_t item) {
