@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 #include "core/app/App.h"
 #include "core/configs/MasterConfig.h"
@@ -215,18 +217,30 @@ TEST(SaveNumbers, EveryNumberOfTheSaveCanBeExtremeAndTheRestartKeepsThePlayer) {
         }
     }
 
-    // The whole game on each changed file: boot, a few seconds of play, a save that loads again.
+    // The whole game on changed files: boot, a few seconds of play, a save that loads again. Each
+    // file changes a handful of numbers at once (every number with every replacement once over
+    // all files): booting the game once per number and replacement would take minutes under the
+    // sanitizers, and each number on its own was read above.
+    constexpr size_t kNumbersPerBoot = 6;
     TempFolder folder;
-    for (const auto& pointer : pointers) {
-        for (const char* replacement : replacements) {
-            SCOPED_TRACE(pointer + " = " + replacement);
+    for (size_t round = 0; round < std::size(replacements); ++round) {
+        for (size_t first = 0; first < pointers.size(); first += kNumbersPerBoot) {
+            auto changed = tree;
+            std::string changes;
+            std::vector<const char*> written;
+            for (size_t i = first; i < std::min(first + kNumbersPerBoot, pointers.size()); ++i) {
+                // The replacements rotate, so one file mixes them.
+                const char* replacement = replacements[(round + i) % std::size(replacements)];
+                changed[nlohmann::ordered_json::json_pointer(pointers[i])] = "@";
+                written.push_back(replacement);
+                changes += pointers[i] + " = " + replacement + "; ";
+            }
+            SCOPED_TRACE(changes);
+            std::string text = changed.dump(2);
+            for (const char* replacement : written) text.replace(text.find("\"@\""), 3, replacement);
             fs::remove_all(folder.Path());
             fs::create_directories(folder.Path());
             fs::copy_file(source.Path() / "prefs.json", folder.Path() / "prefs.json");
-            auto changed = tree;
-            changed[nlohmann::ordered_json::json_pointer(pointer)] = "@";
-            std::string text = changed.dump(2);
-            text.replace(text.find("\"@\""), 3, replacement);
             std::ofstream(folder.Path() / "sv2.data") << text;
             {
                 TestGame game(folder.Path());
