@@ -189,8 +189,8 @@ TEST_F(ShopWindows, TheBadgeShowsForAnUnseenOfferOrFreeGemsOrAFreeChest) {
 }
 
 // The instalment popup pays a price in goods in parts into a list its caller keeps (the storage
-// holds 20 goods in the fresh game). The shipped scene shows the lands' own pay window under this
-// id, so the general popup is tried on an object of its own.
+// holds 20 goods in the fresh game). Tried on an object of its own, away from the lands that open
+// the scene's one.
 TEST_F(ShopWindows, ThePayPopupPaysInPartsIntoTheCallersList) {
     auto& inventory = App::Player->inventory;
     inventory.AddItem(kWood, 12 - inventory.GetAmount(kWood));
