@@ -6,7 +6,9 @@
 #include "core/app/Events.h"
 #include "core/common/IntExtensions.h"
 #include "core/common/NumberUtils.h"
+#include "core/configs/MasterConfig.h"
 #include "core/items/ItemDatabase.h"
+#include "core/items/ItemIconsConfig.h"
 #include "core/items/ItemReward.h"
 #include "core/language/Lang.h"
 #include "core/language/LanguageExtensions.h"
@@ -59,19 +61,28 @@ void ExpeditionRewardIcons::Set(const std::vector<UIIcon*>& icons, const Expedit
 }
 
 std::string ExpeditionRewardIcons::Text(const ExpeditionConfig& config) {
+    const auto* registry = MasterConfig::Current();
+    const auto* sprites = registry ? registry->Get<ItemIconsConfig>() : nullptr;
     std::string out;
     for (const auto& reward : config.rewards) {
         if (!reward) continue;
         std::string part;
         if (auto* item = dynamic_cast<const ItemReward*>(reward.get())) {
-            const ItemConfig* kind = ItemDatabase::FindAnywhere(item->item.id);
-            part = NumberUtils::ToPrice(item->amount) + " " + (kind ? Lang::GetText(kind->title) : "");
+            const double amount =
+                item->amountType == ItemReward::AmountType::Random ? item->amountMax : item->amount;
+            const int32_t sprite = sprites ? sprites->GetItemSpriteIndex(item->item.id) : 0;
+            if (sprite > 0) {
+                part = ItemIconsConfig::SpriteText(sprite) + " " + NumberUtils::Format(amount);
+            } else {
+                const ItemConfig* kind = ItemDatabase::FindAnywhere(item->item.id);
+                part = NumberUtils::Format(amount) + " " + (kind ? Lang::GetText(kind->title) : "");
+            }
         } else if (auto* ship = dynamic_cast<const ShipReward*>(reward.get())) {
             const ShipConfig* kind = ship->config.Get();
             part = kind ? Lang::GetText(kind->title) : "";
         }
         if (part.empty()) continue;
-        out += (out.empty() ? "" : ", ") + part;
+        out += (out.empty() ? "" : "   ") + part;
     }
     return out;
 }

@@ -23,7 +23,8 @@ class MButton;
 // icons hidden.
 struct ExpeditionRewardIcons {
     static void Set(const std::vector<UIIcon*>& icons, const ExpeditionConfig* config);
-    // "60 Coins, 20 Experience, Cutter": what the icons show, as a line of text.
+    // "<sprite=1> 60   <sprite=3> 20   Cutter": what the icons show, as a line of text (an item
+    // without a sprite by its amount and name).
     static std::string Text(const ExpeditionConfig& config);
     // Every shown icon.
     static OrderedJson Describe(const std::vector<UIIcon*>& icons);

@@ -151,6 +151,9 @@ WindowDisplay UIExpeditionPanel::Display() const {
     crew.picture = "icon_crew";
     crew.label = Lang::GetText("Free crew");
     crew.value = d->txtShipsLimit.text;
+    if (const auto* manager = PanelManager())
+        crew.detail = LanguageExtensions::Format("{0} out at sea",
+                                                 manager->MaxCrewCount() - manager->AvailableCrewCount());
     display.header.push_back(std::move(crew));
     DisplayRow dockRow;
     dockRow.key = "dock";
@@ -158,6 +161,7 @@ WindowDisplay UIExpeditionPanel::Display() const {
     dockRow.label = LanguageExtensions::Format("Dock level {0}", d->txtDockLevel.text);
     dockRow.value = d->txtDockExp.text;
     dockRow.progress = std::clamp(d->progress, 0.0f, 1.0f);
+    dockRow.fullIsGood = true;
     display.header.push_back(std::move(dockRow));
 
     auto& offered = display.Section(Lang::GetText("Expeditions to start"));
@@ -199,6 +203,7 @@ WindowDisplay UIExpeditionPanel::Display() const {
         shown.detail = ExpeditionRewardIcons::Text(*config);
         shown.progress = std::clamp(row->progressBar, 0.f, 1.f);
         shown.progressText = row->txtTimeLeft.text;
+        shown.fullIsGood = true;
         auto add = [&](const MButton* button, const char* name) {
             if (!button || !button->gameObject().ActiveSelf()) return;
             DisplayButton b = DisplayButtonOf(name, std::string_view(name) == "Claim"

@@ -81,7 +81,7 @@ TEST_F(ExpeditionWindows, ThePanelListsOfferedVoyagesShortestFirstAndTheDock) {
     EXPECT_EQ(offered[0].key, "first_voyage");
     EXPECT_EQ(offered[0].label, "First Voyage");
     EXPECT_EQ(offered[0].value, "01m:00s") << "the base duration";
-    EXPECT_EQ(offered[0].detail, "60 Coins, 20 Experience, 2 Research points");
+    EXPECT_EQ(offered[0].detail, "<sprite=1> 60   <sprite=3> 20   <sprite=4> 2") << "one icon per reward";
     EXPECT_EQ(offered[1].key, "reef_fishing");
     const auto* crew = Row(display, "crew");
     ASSERT_NE(crew, nullptr);
@@ -130,6 +130,10 @@ TEST_F(ExpeditionWindows, AnExpeditionRowShowsItsStateMarksRewardIconsAndBaseDur
     EXPECT_FALSE(row->icons[2]->IsShown());
     rewards[1] = std::move(config->rewards[0]);
     config->rewards = std::move(rewards);
+
+    // A ship among the rewards is named.
+    const std::string gullRock = ExpeditionRewardIcons::Text(*Record(241004).Config());
+    EXPECT_NE(gullRock.find("Cutter"), std::string::npos) << gullRock;
 }
 
 TEST_F(ExpeditionWindows, SelectingWithEveryShipOutSaysSoAndSelectsNothing) {
