@@ -86,6 +86,7 @@ TEST_F(ExpeditionWindows, ThePanelListsOfferedVoyagesShortestFirstAndTheDock) {
     const auto* crew = Row(display, "crew");
     ASSERT_NE(crew, nullptr);
     EXPECT_EQ(crew->value, "10/10");
+    EXPECT_EQ(crew->detail, "0 out at sea");
     EXPECT_EQ(display.sections[1].rows[0].key, "noExp");
     EXPECT_TRUE(OutList().objNoExp);
     EXPECT_EQ(display.FindButton("Reset"), nullptr) << "voyages still wait";
@@ -283,6 +284,7 @@ TEST_F(ExpeditionWindows, AnAdvertisementSkipGoesThroughItsPopupAndTheReadyRowOf
     const auto* shown = Row(display, "reef_fishing");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->progressText, "Expedition Complete");
+    EXPECT_TRUE(shown->fullIsGood) << "a voyage back is no warning";
     ASSERT_EQ(shown->buttons.size(), 1u);
     EXPECT_EQ(shown->buttons[0].button, "Claim");
     EXPECT_TRUE(UIExpeditionPanel::MenuIndicator().checkmark);
