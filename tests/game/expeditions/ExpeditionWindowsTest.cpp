@@ -237,7 +237,8 @@ TEST_F(ExpeditionWindows, AShipOutCountsDownEverySecondAndMovesItsBarEveryFrame)
     EXPECT_EQ(row.txtTimeLeft.text, IntExtensions::Time(Record(kReefFishing).SecondsLeft(), true));
     EXPECT_LE(Record(kReefFishing).SecondsLeft(), 59);
     EXPECT_EQ(row.BtnSkipPremium()->txtValue.text, "Skip <sprite=2>1") << "the price follows the time left";
-    const auto* shown = Row(Panel().Display(), "reef_fishing");
+    const WindowDisplay display = Panel().Display();
+    const auto* shown = Row(display, "reef_fishing");
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(shown->progress.has_value());
     EXPECT_NEAR(*shown->progress, 0.5f, 0.02f);
