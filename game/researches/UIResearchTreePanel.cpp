@@ -90,6 +90,8 @@ WindowDisplay UIResearchTreePanel::Display() const {
         // A completed node says so; a full bar would read as something running over.
         if (slot->objCompleted) {
             row.value = Lang::GetText("Researched");
+            // Authored flavour text, shown as written.
+            row.detail = config->description;
         } else {
             row.progress = data->Progress();
             row.progressText = slot->txtProgress.text;

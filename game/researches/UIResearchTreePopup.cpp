@@ -202,6 +202,8 @@ WindowDisplay UIResearchTreePopup::Display() const {
     if (!record->IsCompleted()) {
         progress.progress = progressbar;
         progress.progressText = txtProgress.text;
+    } else {
+        progress.detail = fmt::format("{} {}/{}", Lang::GetText("Level"), config->MaxLevel(), config->MaxLevel());
     }
     progress.value = record->IsCompleted() ? Lang::GetText("Researched")
                                            : fmt::format("{} {}/{}", Lang::GetText("Level"), record->level + 1,
@@ -217,7 +219,8 @@ WindowDisplay UIResearchTreePopup::Display() const {
         if (unlocks.itemID == 0) unlocks.picture = producedItem.sprite;
         unlocks.label = fmt::format("{} {}", Lang::GetText("Unlocks"),
                                     building ? Lang::GetText(building->title) : std::string());
-        unlocks.value = txtPopoulation.text;
+        unlocks.value = fmt::format("{} {}", Lang::GetText("Population"), txtPopoulation.text);
+        if (building) unlocks.detail = Lang::GetText(building->description);
         display.Section().rows.push_back(std::move(unlocks));
     }
     // No buttons once it is completed (their objects are hidden).
