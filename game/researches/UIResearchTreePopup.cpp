@@ -65,7 +65,12 @@ void UIResearchTreePopup::OnEnable() {
     UIWindow::OnEnable();
     EnsureParts();
     subscriptions_.Add(Events::OnResearchExpAdded, [this](uint64_t) { Refresh(); });
-    subscriptions_.Add(Events::OnResearchComplete, [this](uint64_t) { Refresh(); });
+    subscriptions_.Add(Events::OnResearchComplete, [this](uint64_t id) {
+        Refresh();
+        // However the points came (a button here, a fill, the console), the player is shown the
+        // building the research unlocks.
+        if (id == researchID) AnnounceBuilding();
+    });
     subscriptions_.Add(Events::OnItemChanged, [this](uint64_t) { Refresh(); });
     Refresh();
 }
@@ -145,9 +150,7 @@ bool UIResearchTreePopup::OnClickAddOne() {
         UINotEnoughPopup::Show(record->BuyPrice());
         return false;
     }
-    const bool added = manager->AddExp(researchID, 1, true);
-    AfterPoints(false);
-    return added;
+    return manager->AddExp(researchID, 1, true);
 }
 
 bool UIResearchTreePopup::OnClickAddFew() {
@@ -156,7 +159,6 @@ bool UIResearchTreePopup::OnClickAddFew() {
     if (!manager || !record || record->IsCompleted() || !manager->CanAddFew(researchID)) return false;
     const Research before = *record;
     manager->AddExpFew(researchID);
-    AfterPoints(false);
     return record->level != before.level || record->expPoints != before.expPoints;
 }
 
@@ -164,16 +166,10 @@ bool UIResearchTreePopup::OnClickFill() {
     ResearchManager* manager = ResearchWindowTexts::Manager();
     Research* record = ResearchWindowTexts::Record(researchID);
     if (!manager || !record) return false;
-    const bool wasCompleted = record->IsCompleted();
-    const bool filled = manager->UpgradeForHC(researchID);
-    AfterPoints(wasCompleted);
-    return filled;
+    return manager->UpgradeForHC(researchID);
 }
 
-void UIResearchTreePopup::AfterPoints(bool wasCompleted) {
-    Refresh();
-    ResearchManager* manager = ResearchWindowTexts::Manager();
-    if (!manager || wasCompleted || !manager->IsCompleted(researchID)) return;
+void UIResearchTreePopup::AnnounceBuilding() {
     const auto* unlock = dynamic_cast<const UnlockBuildingResearchConfig*>(config);
     if (!unlock) return;
     auto* windows = WindowManager::Instance();

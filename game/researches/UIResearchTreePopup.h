@@ -66,8 +66,8 @@ protected:
 
 private:
     void EnsureParts();
-    // After points were added: announces the building of an unlock research that completed.
-    void AfterPoints(bool wasCompleted);
+    // The research shown was just completed: an unlock research opens the new-building popup.
+    void AnnounceBuilding();
 
     bool partsMade_ = false;
     Subscriptions subscriptions_;

@@ -170,6 +170,25 @@ TEST_F(ResearchSlots, ThePopupShowsTheUnlockAreaForUnlockResearchesOnly) {
     EXPECT_TRUE(popup.txtPopoulation.text.empty());
 }
 
+// Completed by points that did not come through its buttons (the console, a fill elsewhere), the
+// research still announces its building, and the buttons go.
+TEST_F(ResearchSlots, ThePopupAnnouncesTheBuildingHoweverTheResearchCompletes) {
+    OpenTree();
+    ASSERT_TRUE(Node(kFishingHut).OnClick());
+    game.Frames(30);
+    auto& popup = *windows.Get<UIResearchTreePopup>();
+    ASSERT_TRUE(popup.BtnAddOne()->gameObject().ActiveSelf());
+    Researches().datas.at(kFishingHut).level = 1;
+    Researches().datas.at(kFishingHut).expPoints = 4;
+    ASSERT_TRUE(Researches().AddExp(kFishingHut, 1, false));
+    EXPECT_FALSE(popup.BtnAddOne()->gameObject().ActiveSelf());
+    EXPECT_FALSE(popup.BtnAddFew()->gameObject().ActiveSelf());
+    EXPECT_FALSE(popup.btnFill->gameObject().ActiveSelf());
+    game.Frames(30);
+    EXPECT_TRUE(windows.IsOpened(WindowID::NewBuildingInfoPopup));
+    EXPECT_TRUE(popup.Display().buttons.empty());
+}
+
 // --- the upgrade list and its slots
 
 TEST_F(ResearchSlots, AnUpgradeRowShowsLevelProductionBonusAndMaterialsOnce) {
