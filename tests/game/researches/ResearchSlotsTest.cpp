@@ -122,6 +122,20 @@ TEST_F(ResearchSlots, ANodeFollowsItsOwnPointsAndTheCompletionOfOthers) {
     EXPECT_FALSE(smokehouse.objLocked);
 }
 
+// A layout that names a node it does not have keeps the links it can resolve: the node still
+// waits for those, and the broken link is reported instead of locking it for ever.
+TEST_F(ResearchSlots, ARequiredNodeTheLayoutLacksIsSkippedAndTheOthersStillLock) {
+    engine::GameObject* treeObject = Node(kSmokehouse).gameObject().Parent();
+    ASSERT_NE(treeObject, nullptr);
+    auto& object = game.Engine().CreateObject("Broken", treeObject);
+    auto& node = object.AddComponent<UIReserachTreeSlot>();
+    node.Load({{"researchTpl", kSmokehouse}, {"requiredReseraches", {"Nowhere", "FishingHut"}}});
+    ASSERT_EQ(node.RequiredNodes().size(), 1u);
+    EXPECT_TRUE(node.IsLocked());
+    Researches().ForceComplete(kFishingHut);
+    EXPECT_FALSE(node.IsLocked());
+}
+
 // --- the popup
 
 struct FewCase {
