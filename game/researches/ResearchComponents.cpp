@@ -2,9 +2,13 @@
 
 #include "engine/ComponentFactory.h"
 #include "game/researches/ResearchIndicator.h"
+#include "game/researches/UIMaterialList.h"
+#include "game/researches/UIReserachTreeSlot.h"
 #include "game/researches/UIResearchPanel.h"
 #include "game/researches/UIResearchTreePanel.h"
 #include "game/researches/UIResearchTreePopup.h"
+#include "game/researches/UIResearchUpgradeList.h"
+#include "game/researches/UIResearchUpgradeSlot.h"
 
 namespace archipel {
 
@@ -13,6 +17,10 @@ void RegisterResearchComponents(engine::ComponentFactory& factory) {
     factory.Register<UIResearchPanel>();
     factory.Register<UIResearchTreePanel>();
     factory.Register<UIResearchTreePopup>();
+    factory.Register<UIReserachTreeSlot>();
+    factory.Register<UIResearchUpgradeList>();
+    factory.Register<UIResearchUpgradeSlot>();
+    factory.Register<UIMaterialList>();
 }
 
 }  // namespace archipel

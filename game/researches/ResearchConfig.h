@@ -29,9 +29,6 @@ public:
     bool startsCompleted = false;
     // Points needed to leave level 0, 1, 2...
     std::vector<int32_t> expThresholds;
-    // The researches that must be completed before this one is open in the research tree. The
-    // research model itself does not read them: they shape the tree.
-    std::vector<ConfigRef<ResearchConfig>> requiredResearches;
 
     int32_t MaxLevel() const { return static_cast<int32_t>(expThresholds.size()); }
     // The entry at `level`; past the last entry the last one; 0 (with an error) for a negative
@@ -56,7 +53,6 @@ public:
         v("buyPriceExpMlt", buyPriceExpMlt);
         v("startsCompleted", startsCompleted);
         v("expThresholds", expThresholds);
-        v("requiredResearches", requiredResearches);
         if constexpr (std::is_same_v<V, FieldReader>) CheckThresholds(v);
     }
 

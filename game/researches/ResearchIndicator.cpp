@@ -5,6 +5,7 @@
 #include "core/save/Player.h"
 #include "core/ui/Indicator.h"
 #include "game/researches/ResearchManager.h"
+#include "game/researches/UpgradeBuildingResearchConfig.h"
 
 namespace archipel {
 
@@ -27,7 +28,7 @@ void ResearchIndicator::Refresh() {
     }
     ResearchManager& researches = App::Player->researches;
     if (isUpgradeIndicator) {
-        badge->Counter(researches.GetNumberOfUpgradesAvailableToBuy());
+        badge->Counter(researches.GetNumberOfResearchesAvailableToBuy<UpgradeBuildingResearchConfig>());
         return;
     }
     const uint64_t currency = researches.ResearchCurrencyID();

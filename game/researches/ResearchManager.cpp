@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include <fmt/format.h>
 
@@ -177,48 +176,20 @@ bool ResearchManager::IsCompleted(uint64_t templateID) const {
     return it != datas.end() && it->second.IsCompleted();
 }
 
-bool ResearchManager::ArePrerequisitesCompleted(const ResearchConfig& config) const {
-    return std::all_of(config.requiredResearches.begin(), config.requiredResearches.end(),
-                       [this](const ConfigRef<ResearchConfig>& ref) { return IsCompleted(ref.id); });
-}
-
-int32_t ResearchManager::Tier(const ResearchConfig& config) const {
-    std::function<int32_t(const ResearchConfig&, int32_t)> tier = [&tier](const ResearchConfig& c,
-                                                                          int32_t depth) {
-        int32_t t = 1;
-        if (depth > 64) return t;
-        for (const auto& ref : c.requiredResearches)
-            if (const auto* other = ref.Get()) t = std::max(t, 1 + tier(*other, depth + 1));
-        return t;
-    };
-    return tier(config, 0);
-}
-
-std::vector<Research*> ResearchManager::GetAvailableUpgrades() {
-    std::vector<Research*> out;
-    if (!App::Player) return out;
+bool ResearchManager::IsAvailable(const Research& data) const {
+    if (data.IsCompleted()) return false;
+    const auto* upgrade = dynamic_cast<const UpgradeBuildingResearchConfig*>(data.Config());
+    if (!upgrade) return true;
+    if (!App::Player) return false;
     const LevelTemplate* current = App::Player->levels.CurrentLevelTemplate();
     const uint64_t mapID = current ? current->id : 0;
-    for (auto& [id, data] : datas) {
-        const auto* upgrade = dynamic_cast<const UpgradeBuildingResearchConfig*>(data.Config());
-        if (!upgrade || data.IsCompleted()) continue;
-        // The player's own records say which kinds stand on this island, not the scene.
-        const auto& buildings = App::Player->generators.datas;
-        const bool built =
-            mapID != 0 && std::any_of(buildings.begin(), buildings.end(), [&](const auto& entry) {
-                return entry.second.templateID == upgrade->generatorConfig.id &&
-                       entry.second.mapID == mapID && entry.second.isBought;
-            });
-        if (built) out.push_back(&data);
-    }
-    return out;
-}
-
-int32_t ResearchManager::GetNumberOfUpgradesAvailableToBuy() {
-    int32_t count = 0;
-    for (auto* data : GetAvailableUpgrades())
-        if (data->CanBeBought()) ++count;
-    return count;
+    if (mapID == 0) return false;
+    // The player's own records say which kinds stand on this island, not the scene.
+    const auto& buildings = App::Player->generators.datas;
+    return std::any_of(buildings.begin(), buildings.end(), [&](const auto& entry) {
+        return entry.second.templateID == upgrade->generatorConfig.id && entry.second.mapID == mapID &&
+               entry.second.isBought;
+    });
 }
 
 int32_t ResearchManager::CompletedBuildingResearcheCount() const {

@@ -53,16 +53,25 @@ public:
     void ForceComplete(uint64_t dataID);
     // False when there is no record.
     bool IsCompleted(uint64_t templateID) const;
-    // Every required research of the configuration is completed.
-    bool ArePrerequisitesCompleted(const ResearchConfig& config) const;
-    // 1 for a research that needs none, else one more than its deepest prerequisite (a circle in
-    // authored prerequisites stops counting instead of recursing forever).
-    int32_t Tier(const ResearchConfig& config) const;
 
-    // Incomplete upgrade researches whose building kind stands on the island now loaded (from the
-    // player's records), in record order.
-    std::vector<Research*> GetAvailableUpgrades();
-    int32_t GetNumberOfUpgradesAvailableToBuy();
+    // The records that are not completed and whose configuration is a T, in record order; upgrade
+    // researches only while their building kind stands on the island now loaded (from the
+    // player's records).
+    template <class T>
+    std::vector<Research*> GetAvailable() {
+        std::vector<Research*> out;
+        for (auto& [id, data] : datas)
+            if (dynamic_cast<const T*>(data.Config()) && IsAvailable(data)) out.push_back(&data);
+        return out;
+    }
+    // How many of GetAvailable<T>() can be bought now.
+    template <class T>
+    int32_t GetNumberOfResearchesAvailableToBuy() {
+        int32_t count = 0;
+        for (auto* data : GetAvailable<T>())
+            if (data->CanBeBought()) ++count;
+        return count;
+    }
     int32_t CompletedBuildingResearcheCount() const;
 
     // Puts the bonuses of every upgrade research's completed levels on its building figure,
@@ -77,6 +86,8 @@ public:
     }
 
 private:
+    // Not completed, and for an upgrade research its building kind stands on the current island.
+    bool IsAvailable(const Research& data) const;
     double ConversionRate() const;
     uint64_t HardCurrencyID() const;
 };

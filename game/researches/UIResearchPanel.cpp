@@ -1,35 +1,25 @@
 #include "game/researches/UIResearchPanel.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
-#include "core/app/App.h"
+#include "core/app/Events.h"
 #include "core/common/NumberUtils.h"
 #include "core/configs/ConfigResolver.h"
-#include "core/configs/MasterConfig.h"
-#include "core/items/ItemIconsConfig.h"
 #include "core/language/Lang.h"
-#include "core/save/Player.h"
-#include "game/researches/ResearchManager.h"
+#include "core/ui/MButton.h"
+#include "core/ui/UIParts.h"
+#include "engine/Engine.h"
+#include "engine/TweenEngine.h"
+#include "game/researches/Research.h"
+#include "game/researches/ResearchWindowTexts.h"
+#include "game/researches/UIMaterialList.h"
+#include "game/researches/UIResearchUpgradeList.h"
+#include "game/researches/UIResearchUpgradeSlot.h"
 #include "game/researches/UpgradeBuildingResearchConfig.h"
 
 namespace archipel {
-
-namespace {
-
-ResearchManager* PanelResearches() {
-    return App::Player ? &App::Player->researches : nullptr;
-}
-
-std::string IconTextOf(uint64_t item) {
-    const auto* registry = MasterConfig::Current();
-    const auto* icons = registry ? registry->Get<ItemIconsConfig>() : nullptr;
-    return icons ? icons->GetIconText(item) : std::string();
-}
-
-}  // namespace
 
 UIResearchPanel::UIResearchPanel() {
     AddButton(
@@ -41,49 +31,79 @@ UIResearchPanel::UIResearchPanel() {
         "Buy");
 }
 
+void UIResearchPanel::Awake() {
+    EnsureParts();
+}
+
+void UIResearchPanel::EnsureParts() {
+    if (partsMade_) return;
+    partsMade_ = true;
+    materials = &UIParts::Child<UIMaterialList>(gameObject(), "Materials");
+    list = &UIParts::Child<UIResearchUpgradeList>(gameObject(), "UpgradeList");
+}
+
 void UIResearchPanel::OnEnable() {
     UIWindow::OnEnable();
-    order_.clear();
-    useSorting = true;
-    for (auto* data : Items()) order_.push_back(data->ID());
-    useSorting = false;
+    EnsureParts();
+    subscriptions_.Add(Events::OnResearchComplete, [this](uint64_t) {
+        if (IsOpen()) Shake();
+    });
 }
 
 void UIResearchPanel::OnDisable() {
-    useSorting = true;
+    subscriptions_.Clear();
+    if (shaking_) {
+        engine().Tweens().Kill(InstanceId());
+        transform().localPosition = restPosition_;
+        shaking_ = false;
+    }
     UIWindow::OnDisable();
 }
 
-std::vector<Research*> UIResearchPanel::Items() const {
-    ResearchManager* manager = PanelResearches();
-    if (!manager) return {};
-    std::vector<Research*> items = manager->GetAvailableUpgrades();
-    if (useSorting) {
-        std::stable_sort(items.begin(), items.end(), [](const Research* a, const Research* b) {
-            const bool buyA = a->CanBeBought();
-            const bool buyB = b->CanBeBought();
-            if (buyA != buyB) return buyA;
-            return a->BuyPrice().amount < b->BuyPrice().amount;
-        });
-        return items;
+void UIResearchPanel::Shake() {
+    auto& tweens = engine().Tweens();
+    // A shake already running ends where it started before the next one begins.
+    if (shaking_) {
+        tweens.Kill(InstanceId());
+        transform().localPosition = restPosition_;
     }
-    // The order fixed at opening; a research that appeared since goes last.
-    auto rank = [this](const Research* r) {
-        auto it = std::find(order_.begin(), order_.end(), r->ID());
-        return it == order_.end() ? order_.size() : static_cast<size_t>(it - order_.begin());
-    };
-    std::stable_sort(items.begin(), items.end(),
-                     [&rank](const Research* a, const Research* b) { return rank(a) < rank(b); });
-    return items;
+    restPosition_ = transform().localPosition;
+    shaking_ = true;
+    engine::Ref<UIResearchPanel> self(this);
+    tweens
+        .Shake([self] { return self.Get() ? self->transform().localPosition : engine::Vec3{}; },
+               [self](engine::Vec3 v) {
+                   if (auto* panel = self.Get()) panel->transform().localPosition = v;
+               },
+               kShakeSeconds, kShakeStrength, kShakeVibrato, kShakeRandomness, true, true)
+        .OnComplete([self] {
+            if (auto* panel = self.Get()) panel->shaking_ = false;
+        })
+        .SetLink(InstanceId());
+}
+
+bool UIResearchPanel::IsShaking() const {
+    auto* running = engine::Engine::CurrentOrNull();
+    return shaking_ && running && running->Tweens().IsTweening(InstanceId());
+}
+
+std::vector<UIResearchUpgradeSlot*> UIResearchPanel::Slots() const {
+    std::vector<UIResearchUpgradeSlot*> out;
+    if (auto* shown = list.Get())
+        for (auto* slot : shown->slots)
+            if (slot && slot->gameObject().ActiveSelf() && slot->config) out.push_back(slot);
+    return out;
 }
 
 void UIResearchPanel::Buy(const std::string& research) {
-    ResearchManager* manager = PanelResearches();
-    if (!manager) throw std::runtime_error("there is no player");
     const auto& config =
         ConfigResolver().Resolve<UpgradeBuildingResearchConfig>(research, "upgrade research");
-    const auto bought = manager->TryAddExp(config.id, 1, true);
-    if (!bought) throw std::runtime_error(bought.Reason());
+    UIResearchUpgradeSlot* slot = list ? list->GetSlotByID(config.id) : nullptr;
+    if (!slot || !slot->gameObject().ActiveSelf())
+        throw std::runtime_error(config.name + " is not in the upgrade list (no " +
+                                 (config.Building() ? config.Building()->name : std::string("building")) +
+                                 " stands on this island, or it is completed)");
+    if (const ActionResult bought = slot->OnClickBuy(); !bought) throw std::runtime_error(bought.Reason());
 }
 
 WindowDisplay UIResearchPanel::Display() const {
@@ -91,55 +111,69 @@ WindowDisplay UIResearchPanel::Display() const {
     display.title = Lang::GetText("Upgrades");
     display.closable = FindButton("Close") != nullptr;
     auto& section = display.Section();
-    for (Research* data : Items()) {
-        const auto* config = dynamic_cast<const UpgradeBuildingResearchConfig*>(data->Config());
-        if (!config) continue;
+    for (const UIResearchUpgradeSlot* slot : Slots()) {
+        const UpgradeBuildingResearchConfig* config = slot->config;
         const GeneratorConfig* building = config->Building();
         DisplayRow row;
         row.key = config->name;
-        row.label = config->GetTitle();
+        row.label = slot->txtTitle.text;
         row.itemID = building ? building->producedItem.id : 0;
-        row.progress = data->Progress();
-        row.progressText = fmt::format("Exp {0}/{1}", data->expPoints, data->CurrentExpThreshold());
-        row.value = fmt::format("Base Income <color=#B7F52F>+{0}%</color>",
-                                NumberUtils::ToPrice(config->mod.value * 100.0));
-        if (const UpgradableStat* stat = config->TargetStat()) {
-            const double current = stat->Value();
-            row.detail = fmt::format(
-                "{} {} {} \u2192 {}  \u00b7  {} {}", Lang::GetText("Level"), data->level + 1,
-                NumberUtils::ToPrice(current), NumberUtils::ToPrice(current + 1), Lang::GetText("Materials"),
-                [&] {
-                    std::string out;
-                    for (const auto& item : config->GetRequiredMaterials(data->level).requiredItems)
-                        if (item.Amount() > 0)
-                            out += fmt::format("{}{} ", IconTextOf(item.item.id),
-                                               NumberUtils::ToPrice(item.Amount()));
-                    return out;
-                }());
+        if (row.itemID == 0) row.picture = slot->imgIcon.sprite;
+        row.progress = slot->barProgress;
+        row.progressText = slot->txtLevelProgress.text;
+        row.value = slot->txtBonusValuePct.text;
+        if (slot->upgradeContentObj) {
+            std::string materialsText;
+            for (const auto& icon : slot->icons)
+                if (icon.icon.visible)
+                    materialsText += fmt::format("{}{} ", ResearchWindowTexts::IconText(icon.item), icon.amount.text);
+            row.detail = fmt::format("{} {}  \u00b7  {} {} \u2192 {}", Lang::GetText("Level"), slot->txtLevelValue.text,
+                                     Lang::GetText("Production"), slot->txtProdIPSCurrent.text,
+                                     slot->txtProdIPSNex.text);
+            if (!materialsText.empty())
+                row.detail += fmt::format("  \u00b7  {} {}", Lang::GetText("Materials"), materialsText);
         }
         DisplayButton buy = DisplayButtonOf("Buy");
         buy.args = {config->name};
-        const Price price = data->BuyPrice();
         buy.label = Lang::GetText("Buy");
-        buy.price = IconTextOf(price.currency.id) + " " + NumberUtils::Format(price.amount);
-        if (!data->CanBeBought())
-            buy.DisabledBecause(Lang::GetText("Not enough research points or materials"));
+        if (const auto* button = slot->btnBuy.Get()) {
+            buy.price = button->txtValue.text;
+            if (!button->interactable)
+                buy.DisabledBecause(Lang::GetText("Not enough research points or materials"));
+        }
         row.buttons.push_back(std::move(buy));
         section.rows.push_back(std::move(row));
     }
-    if (section.rows.empty()) display.text = Lang::GetText("Build a building to research its upgrades.");
+    if (section.rows.empty()) {
+        display.text = Lang::GetText("Build a building to research its upgrades.");
+        return display;
+    }
+    // What points and materials are at hand, in one line above the rows.
+    if (const auto* held = materials.Get()) {
+        std::string line;
+        for (const auto& icon : held->icons) {
+            if (!icon.icon.visible || icon.amount.text.empty() || icon.amount.text == "0") continue;
+            line += fmt::format("{}{}{}", line.empty() ? "" : "   ", ResearchWindowTexts::IconText(icon.item),
+                                icon.amount.text);
+        }
+        if (!line.empty()) display.text = fmt::format("{} {}", Lang::GetText("Held:"), line);
+    }
     return display;
 }
 
 void UIResearchPanel::DescribeContent(nlohmann::ordered_json& out) const {
-    nlohmann::ordered_json items = nlohmann::ordered_json::array();
-    for (Research* data : Items())
-        items.push_back({{"research", data->Config() ? data->Config()->name : ""},
-                         {"level", data->level},
-                         {"expPoints", data->expPoints},
-                         {"canBeBought", data->CanBeBought()}});
-    out["useSorting"] = useSorting;
-    out["items"] = items;
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const UIResearchUpgradeSlot* slot : Slots()) {
+        nlohmann::ordered_json row = slot->Describe();
+        if (const Research* record = slot->Record()) {
+            row["expPoints"] = record->expPoints;
+            row["canBeBought"] = record->CanBeBought();
+        }
+        rows.push_back(std::move(row));
+    }
+    out["useSorting"] = list ? list->useSorting : true;
+    out["items"] = rows;
+    out["shaking"] = IsShaking();
 }
 
 }  // namespace archipel

@@ -1,40 +1,61 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/app/Event.h"
 #include "core/ui/UIWindow.h"
+#include "engine/Object.h"
 
 namespace archipel {
 
 class Research;
+class UIMaterialList;
+class UIResearchUpgradeList;
+class UIResearchUpgradeSlot;
 
-// The upgrade list: the upgrade researches of the building kinds standing on this island. Opened,
-// it puts the ones that can be bought now first, cheaper first, and keeps that order while it stays
-// open, so buying a point never moves the row under the player's pointer.
+// The research panel: the upgrade list (UIResearchUpgradeList) of the building kinds standing on
+// this island, with the research points and materials held above it. It shakes whenever a
+// research is completed while it is open.
 class UIResearchPanel : public engine::ComponentOf<UIResearchPanel, UIWindow> {
 public:
-    bool useSorting = true;
+    // The shake on a completed research.
+    static constexpr double kShakeSeconds = 0.25;
+    static constexpr float kShakeStrength = 15.f;
+    static constexpr int kShakeVibrato = 10;
+    static constexpr float kShakeRandomness = 90.f;
+
+    engine::Ref<UIResearchUpgradeList> list;
+    engine::Ref<UIMaterialList> materials;
 
     UIResearchPanel();
 
-    // The rows in the order shown.
-    std::vector<Research*> Items() const;
-    // One point of the upgrade research named by `research`, paid.
+    // The rows shown, in order.
+    std::vector<UIResearchUpgradeSlot*> Slots() const;
+    // Buys one point of the upgrade research named by `research` through its row.
     void Buy(const std::string& research);
+    // Whether the completion shake is running.
+    bool IsShaking() const;
 
     void DescribeContent(nlohmann::ordered_json& out) const override;
     WindowDisplay Display() const override;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    // Record ids in the order fixed when the panel opened.
-    std::vector<uint64_t> order_;
+    void EnsureParts();
+    void Shake();
+
+    bool partsMade_ = false;
+    Subscriptions subscriptions_;
+    engine::Vec3 restPosition_{};
+    bool shaking_ = false;
 };
 
 }  // namespace archipel

@@ -6,9 +6,12 @@
 #include "core/common/CommandArgs.h"
 #include "core/configs/ConfigResolver.h"
 #include "core/save/Player.h"
+#include "core/ui/WindowManager.h"
 #include "game/researches/Research.h"
 #include "game/researches/ResearchConfig.h"
 #include "game/researches/ResearchManager.h"
+#include "game/researches/UIReserachTreeSlot.h"
+#include "game/researches/UIResearchTreePanel.h"
 #include "game/researches/UnlockBuildingResearchConfig.h"
 #include "game/researches/UpgradeBuildingResearchConfig.h"
 
@@ -41,25 +44,42 @@ std::string KindOf(const ResearchConfig& config) {
     return "research";
 }
 
-std::string StateOf(const ResearchManager& manager, const Research& data) {
+// The research's node in the research tree, which alone says what it waits for; null for a
+// research the tree does not show (upgrade researches).
+const UIReserachTreeSlot* NodeOf(const Research& data) {
+    auto* windows = WindowManager::Instance();
+    auto* tree = windows ? windows->Get<UIResearchTreePanel>() : nullptr;
+    return tree ? tree->SlotOf(data.ID()) : nullptr;
+}
+
+bool IsLocked(const Research& data) {
+    const UIReserachTreeSlot* node = NodeOf(data);
+    return node && node->IsLocked();
+}
+
+std::string StateOf(const Research& data) {
     if (data.IsCompleted()) return "completed";
-    if (!manager.ArePrerequisitesCompleted(*data.Config())) return "locked";
+    if (IsLocked(data)) return "locked";
     return data.level > 0 || data.expPoints > 0 ? "started" : "open";
 }
 
 Json ResearchJson(ResearchManager& manager, Research& data) {
     const ResearchConfig& config = *data.Config();
     Json required = Json::array();
-    for (const auto& ref : config.requiredResearches) {
-        const auto* other = ref.Get();
-        required.push_back(Json{{"research", other ? other->name : std::to_string(ref.id)},
-                                {"completed", manager.IsCompleted(ref.id)}});
-    }
+    if (const UIReserachTreeSlot* node = NodeOf(data))
+        for (const auto& ref : node->RequiredNodes()) {
+            const UIReserachTreeSlot* other = ref.Get();
+            if (!other) continue;
+            const auto* otherConfig = other->researchTpl.Get();
+            required.push_back(
+                Json{{"research", otherConfig ? otherConfig->name : std::to_string(other->ResearchID())},
+                     {"completed", manager.IsCompleted(other->ResearchID())}});
+        }
     Json out{{"id", config.id},
              {"name", config.name},
              {"title", config.GetTitle()},
              {"kind", KindOf(config)},
-             {"state", StateOf(manager, data)},
+             {"state", StateOf(data)},
              {"level", data.level},
              {"maxLevel", config.MaxLevel()},
              {"points", data.expPoints},
@@ -107,8 +127,8 @@ void Console::RegisterResearchCommands() {
                             {"completedBuildingResearches", manager.CompletedBuildingResearcheCount()}};
             }
             const std::string& verb = args[0];
-            auto refuseLocked = [&manager](Research& data) {
-                if (!manager.ArePrerequisitesCompleted(*data.Config()))
+            auto refuseLocked = [](Research& data) {
+                if (IsLocked(data))
                     throw CommandError(fmt::format(
                         "{} is locked until the researches it requires are completed", data.Config()->name));
             };

@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
+#include <set>
 
 #include "core/app/App.h"
 #include "core/save/Player.h"
+#include "core/ui/WindowManager.h"
 #include "game/generators/GeneratorConfig.h"
+#include "game/researches/UIReserachTreeSlot.h"
+#include "game/researches/UIResearchTreePanel.h"
 #include "game/researches/UnlockBuildingResearchConfig.h"
 #include "game/researches/UpgradeBuildingResearchConfig.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel {
-namespace {
+namespace research_content_test {
 
-// The shipped research tree: every building kind waits for one unlock research, the tree is deep
-// enough to pace, and its prerequisites form no circle.
+// The shipped research tree: every building kind waits for one unlock research, every unlock
+// research has one node in the tree panel's layout, the tree is deep enough to pace, and its
+// links form no circle.
 TEST(ResearchTree, EveryKindHasOneUnlockAndTheTreeHasThreeTiers) {
     testing::TestGame game;
     ResearchManager& researches = App::Player->researches;
@@ -30,24 +34,26 @@ TEST(ResearchTree, EveryKindHasOneUnlockAndTheTreeHasThreeTiers) {
     EXPECT_GE(researches.configs.size(), 12u);
     EXPECT_FALSE(researches.GetAllConfigs<UpgradeBuildingResearchConfig>().empty());
 
-    // Tier = 1 + the deepest prerequisite's tier; a circle would never end.
-    std::map<uint64_t, int> tiers;
-    std::function<int(const ResearchConfig&, int)> tier = [&](const ResearchConfig& config, int depth) {
-        if (depth > 32) {
-            ADD_FAILURE() << "circular prerequisites at " << config.name;
-            return 0;
-        }
-        int t = 1;
-        for (const auto& ref : config.requiredResearches) {
-            const auto* other = ref.Get();
-            if (other) t = std::max(t, 1 + tier(*other, depth + 1));
-        }
-        return t;
-    };
+    auto* panel = WindowManager::Instance()->Get<UIResearchTreePanel>();
+    ASSERT_NE(panel, nullptr);
+    std::set<uint64_t> nodes;
     int deepest = 0;
-    for (auto& [id, config] : researches.configs) deepest = std::max(deepest, tier(*config, 0));
+    for (const UIReserachTreeSlot* slot : panel->Slots()) {
+        ASSERT_NE(slot->researchTpl.Get(), nullptr) << slot->gameObject().Name() << " names no research";
+        EXPECT_TRUE(nodes.insert(slot->ResearchID()).second) << "two nodes of " << slot->researchTpl->name;
+        // Every required node the layout names is found.
+        size_t named = 0;
+        for (const auto& ref : slot->RequiredNodes()) named += ref.Get() ? 1 : 0;
+        EXPECT_EQ(named, slot->RequiredNodes().size()) << slot->gameObject().Name();
+        // The tier counting stops at a circle; a circle would show as a tier past the node count.
+        const int tier = UIResearchTreePanel::Tier(*slot);
+        EXPECT_LE(tier, static_cast<int>(panel->Slots().size())) << "circular links at " << slot->gameObject().Name();
+        deepest = std::max(deepest, tier);
+    }
+    for (auto* unlock : researches.GetAllConfigs<UnlockBuildingResearchConfig>())
+        EXPECT_TRUE(nodes.count(unlock->id)) << unlock->name << " has no node in the tree";
     EXPECT_GE(deepest, 3);
 }
 
-}  // namespace
+}  // namespace research_content_test
 }  // namespace archipel

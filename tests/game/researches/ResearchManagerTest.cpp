@@ -279,12 +279,12 @@ TEST_F(ResearchBuildings, UpgradeListHoldsOnlyIncompleteResearchesOfKindsBuiltOn
     ASSERT_TRUE(Generators().Buy(kHut, 0, false));
 
     std::vector<uint64_t> ids;
-    for (auto* data : Researches().GetAvailableUpgrades()) ids.push_back(data->ID());
+    for (auto* data : Researches().GetAvailable<UpgradeBuildingResearchConfig>()) ids.push_back(data->ID());
     EXPECT_EQ(ids, std::vector<uint64_t>{kResearch});
     Held().SetAmount(kPoints, 0);
-    EXPECT_EQ(Researches().GetNumberOfUpgradesAvailableToBuy(), 0);
+    EXPECT_EQ(Researches().GetNumberOfResearchesAvailableToBuy<UpgradeBuildingResearchConfig>(), 0);
     Held().SetAmount(kPoints, 5);
-    EXPECT_EQ(Researches().GetNumberOfUpgradesAvailableToBuy(), 1);
+    EXPECT_EQ(Researches().GetNumberOfResearchesAvailableToBuy<UpgradeBuildingResearchConfig>(), 1);
 }
 
 // --- content

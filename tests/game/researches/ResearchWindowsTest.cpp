@@ -50,7 +50,8 @@ TEST_F(ResearchWindows, TheTreeShowsTiersAndLocksNodesUntilTheirPrerequisitesAre
 
     const DisplayRow* done = Node(shown, "unlock_lumberyard");
     ASSERT_NE(done, nullptr);
-    EXPECT_FLOAT_EQ(done->progress.value_or(0), 1.0f);
+    EXPECT_EQ(done->value, "Researched");
+    EXPECT_FALSE(done->progress) << "a completed node shows no bar";
 
     const DisplayRow* open = Node(shown, "unlock_fishing_hut");
     ASSERT_NE(open, nullptr);
