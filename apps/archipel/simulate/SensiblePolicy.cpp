@@ -1,0 +1,621 @@
+#include "apps/archipel/simulate/SensiblePolicy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace archipel::sim {
+
+namespace {
+
+constexpr uint64_t kCoins = 100001;
+// A round trip between a plot and the storage, in world units each way (about 12 s at speed 8).
+constexpr double kWalk = 48.0;
+// A tutorial step that has not moved for this long gets the player looking around the rest of
+// the game too (as a player would when the pointer asks for something not yet at hand).
+constexpr double kTutorialPatience = 180.0;
+
+double Number(const Json& value, double fallback = 0.0) {
+    return value.is_number() ? value.get<double>() : fallback;
+}
+
+// Units a building delivers a second with these figures: what it makes, what its workers can
+// carry away, and how often it sends one.
+double Throughput(double perCycle, double cycle, double workers, double speed, double sentRate) {
+    const double made = cycle > 0 ? perCycle / cycle : 0.0;
+    const double carried = speed > 0 ? workers * speed / (2.0 * kWalk) : 0.0;
+    const double sent = sentRate > 0 ? 1.0 / sentRate : made;
+    return std::min({made, carried, sent});
+}
+
+}  // namespace
+
+void SensiblePolicy::Begin(SimGame& game) {
+    Policy::Begin(game);
+    LearnContent(game);
+}
+
+void SensiblePolicy::LearnContent(SimGame& game) {
+    if (learned_) return;
+    learned_ = true;
+    // Every building kind a research unlocks, with what it costs and makes.
+    std::set<std::string> names;
+    for (auto research : game.Get("research").value("researches", Json::array()))
+        if (research.value("kind", "") == "unlock" && research.contains("unlocks") && research["unlocks"].is_string())
+            names.insert(research["unlocks"].get<std::string>());
+    for (const auto& name : names) {
+        Json config = game.Get("config " + name).value("config", Json::object());
+        if (config.empty()) continue;
+        Kind kind;
+        kind.name = name;
+        kind.id = config.value("id", uint64_t{0});
+        kind.biome = config.value("biome", 0);
+        kind.barrack = config.value("isBarrack", false);
+        kind.produced = config.value("producedItem", uint64_t{0});
+        for (const auto& input : config["requiredItems"].value("items", Json::array()))
+            kind.inputs.push_back(input.value("itemID", uint64_t{0}));
+        auto prices = config.value("buyPrices", Json::array());
+        if (!prices.empty()) kind.firstPrice = Number(prices[0]["amount"]);
+        for (const char* figure :
+             {"ProductionPerCycle", "ProductionTime", "Capacity", "WorkerCount", "WorkerSpeed", "WorkerSentRate"})
+            kind.figures[figure] = config.value(figure, Json::object());
+        kinds_[name] = std::move(kind);
+    }
+}
+
+double SensiblePolicy::Coins(SimGame& game) {
+    return Held(game, kCoins);
+}
+
+double SensiblePolicy::Held(SimGame& game, uint64_t item) {
+    Json answer = game.Get(fmt::format("state /inventory/items/{}/amount", item));
+    return Number(answer.value("state", Json()));
+}
+
+double SensiblePolicy::ItemValue(SimGame& game, uint64_t item) {
+    auto it = values_.find(item);
+    if (it != values_.end()) return it->second;
+    Json config = game.Get(fmt::format("config {}", item)).value("config", Json::object());
+    const double value = Number(config.value("valueInSoftCurrency", Json()), 1.0);
+    values_[item] = value;
+    return value;
+}
+
+std::string SensiblePolicy::ChestOfType(SimGame& game, int type) {
+    const char* wanted = type == 0 ? "Worker" : "Manager";
+    for (auto chest : game.Get("chests").value("chests", Json::array()))
+        if (chest.value("type", "") == wanted) return chest.value("name", "");
+    return "";
+}
+
+bool SensiblePolicy::SlotAvailable(SimGame& game, int slot) {
+    for (auto s : game.Get("slots").value("slots", Json::array()))
+        if (s.value("index", -1) == slot) return s.value("available", false) || s.value("bought", false);
+    return false;
+}
+
+void SensiblePolicy::ReadDialog(SimGame& game) {
+    for (int i = 0; i < 8; ++i) {
+        Json dialog = game.Get("tutorial").value("dialog", Json::object());
+        if (!dialog.value("open", false)) return;
+        if (!dialog.value("shown", false)) {
+            game.Advance(0.5);
+            continue;
+        }
+        game.Do("tutorial click");
+    }
+}
+
+double SensiblePolicy::Act(SimGame& game) {
+    return Play(game);
+}
+
+double SensiblePolicy::Play(SimGame& game) {
+    LearnContent(game);
+    const double now = game.Elapsed() - game.AwaySeconds();
+    // Each concern gets a look at its own pace: a person does not open every window every second.
+    auto due = [now](double& next, double period) {
+        if (now < next) return false;
+        next = now + period;
+        return true;
+    };
+    if (due(nextPopupLook_, 10.0) || now - lastLeft_ < 1.0) AnswerPopups(game);
+    Json tutorial = game.Get("tutorial");
+    const bool inTutorial = FollowTutorial(game, tutorial);
+    if (inTutorial && now - tutorialStepSince_ < kTutorialPatience) {
+        SellWhenFull(game);
+        if (due(nextClaimLook_, 10.0)) Claim(game);
+        return 2.0;
+    }
+    if (due(nextClaimLook_, 10.0)) Claim(game);
+    if (due(nextLandLook_, 30.0)) PayLands(game);
+    SellWhenFull(game);
+    if (now >= nextShipLook_) SendShips(game);
+    if (now >= nextResearchLook_) Research(game);
+    UpgradeStorage(game);
+    Invest(game);
+    if (due(nextArmyLook_, 30.0)) Army(game);
+    return inTutorial ? 2.0 : 5.0;
+}
+
+void SensiblePolicy::AnswerPopups(SimGame& game) {
+    Json windows = game.Get("windows");
+    for (auto name : windows.value("opened", Json::array())) {
+        const std::string window = name.get<std::string>();
+        if (window == "OfflineIncomePopup") {
+            game.Do("press OfflineIncomePopup Collect");
+        } else if (window == "RewardPopup") {
+            game.Advance(0.2);
+            if (!game.Try("press RewardPopup Claim")) game.Do("window close RewardPopup");
+        } else if (window == "NewBuildingInfoPopup" || window == "RateUsPopup" || window == "NoCurrency" ||
+                   window == "NotEnoughPopup" || window == "UIMissingUnits" || window == "SpecialOfferPopup" ||
+                   window == "ChestPopup" || window == "DoubleProfits" || window == "AdInfoPopup") {
+            game.Do("window close " + window);
+        }
+    }
+}
+
+bool SensiblePolicy::FollowTutorial(SimGame& game, Json& t) {
+    if (t.value("running", Json()).is_null()) {
+        tutorialStep_ = -1;
+        return false;
+    }
+    const int step = t.value("step", -1);
+    const double now = game.Elapsed() - game.AwaySeconds();
+    if (step != tutorialStep_) {
+        tutorialStep_ = step;
+        tutorialStepSince_ = now;
+    }
+    const std::string kind = t.value("kind", "");
+    Json s = t.value("settings", Json::object());
+    const int slot = s.value("slotIndex", -1);
+    Wait(fmt::format("tutorial step {} ({}): {}", step, kind, t.value("waitsFor", "")));
+    if (t.value("dialog", Json::object()).value("open", false)) {
+        ReadDialog(game);
+        return true;
+    }
+    if (kind == "ShowDialogStep") return true;  // its dialog is on its way
+    // A plot the pointer shows behind a land's clouds: the land is paid first.
+    if ((kind == "BuyBuildingStep" || kind == "BuyLevelSlotStep") && !SlotAvailable(game, slot)) {
+        PayLands(game);
+        SellWhenFull(game);
+        return true;
+    }
+    if (kind == "BuyBuildingStep") {
+        const std::string building = std::to_string(s.value("generatorConfig", uint64_t{0}));
+        if (game.Try(fmt::format("build {} {}", slot, building)) ||
+            (game.Try(fmt::format("slot buy {}", slot)) && game.Try(fmt::format("build {} {}", slot, building)))) {
+            Invested(game, "building " + building + " (tutorial)");
+            return true;
+        }
+        Sell(game, true);
+        return true;
+    }
+    if (kind == "BuyLevelSlotStep") {
+        if (game.Try(fmt::format("slot buy {}", slot))) {
+            Invested(game, fmt::format("plot {} (tutorial)", slot));
+            return true;
+        }
+        Sell(game, true);
+        return true;
+    }
+    if (kind == "CollectCurrencyStep") {
+        if (Held(game, s.value("currencyConfig", kCoins)) < Number(s.value("amount", Json()))) Sell(game, true);
+        return true;
+    }
+    if (kind == "SellResourcesFromStorageStep") {
+        const uint64_t item = s.value("itemToSellConfig", uint64_t{0});
+        if (Held(game, item) < Number(s.value("amountToSell", Json()), 1.0)) return true;
+        game.Do("window open StackPopup");
+        game.Advance(1.5);
+        ReadDialog(game);
+        game.Do(fmt::format("press StackPopup SellAll {}", item));
+        game.Do("window close StackPopup");
+        game.Advance(0.5);
+        return true;
+    }
+    if (kind == "UpgradeBuildingStep") {
+        if (game.Try(fmt::format("upgrade {} ProductionTime", slot))) {
+            Invested(game, fmt::format("speed of plot {} (tutorial)", slot));
+            game.Do("window close BuildingPopup");
+            game.Advance(0.5);
+        } else {
+            Sell(game, true);
+        }
+        return true;
+    }
+    if (kind == "BuyResearchTreeStep") {
+        const std::string research = std::to_string(s.value("config", uint64_t{0}));
+        for (int i = 0; i < 30 && game.Try(fmt::format("research add {} 1", research)); ++i) {
+        }
+        Invested(game, "research " + research + " (tutorial)");
+        game.Do("window close ResearchTreePopup");
+        game.Do("window close ResearchTreePanel");
+        game.Advance(0.5);
+        return true;
+    }
+    if (kind == "SendExpeditionStep") {
+        const uint64_t id = s.value("expeditionToSend", uint64_t{0});
+        for (auto e : game.Get("expeditions").value("expeditions", Json::array())) {
+            if (e.value("id", uint64_t{0}) != id) continue;
+            const std::string state = e.value("state", "");
+            if (state == "ReadyForClaim") game.Do(fmt::format("expedition claim {}", id));
+            if (state == "NotStarted" || state == "Completed")
+                for (auto ship : game.Get("ships").value("ships", Json::array()))
+                    if (ship.value("inPort", false) &&
+                        game.Try(fmt::format("expedition start {} {}", id, ship.value("name", ""))))
+                        break;
+        }
+        game.Do("window close Expeditions");
+        return true;
+    }
+    if (kind == "OpenChestStep") {
+        const std::string chest = ChestOfType(game, s.value("chestType", 0));
+        if (!chest.empty()) game.Do("chest open " + chest);
+        AnswerPopups(game);
+        return true;
+    }
+    if (kind == "ClickGoInQuest") {
+        game.Do(fmt::format("quest go {}", s.value("questTask", uint64_t{0})));
+        game.Do("window close Quests");
+        return true;
+    }
+    if (kind == "ClamQuestStep") {
+        game.Do(fmt::format("quest claim {}", s.value("questTask", uint64_t{0})));
+        return true;
+    }
+    // SendWorkersStep and the rest: the game itself moves them on; keep the storage from filling.
+    return true;
+}
+
+void SensiblePolicy::Claim(SimGame& game) {
+    Json quests = game.Get("quests");
+    for (auto quest : quests.value("active", Json::array()))
+        if (quest.value("state", "") == "Calimable") game.Do(fmt::format("quest claim {}", quest.value("id", uint64_t{0})));
+    Json achievements = game.Get("achievements");
+    if (achievements.value("anyToClaim", false))
+        for (auto a : achievements.value("achievements", Json::array()))
+            if (a.value("canBeClaimed", false)) game.Do("achievement claim " + a.value("name", ""));
+    Json chests = game.Get("chests");
+    if (chests.value("anyFree", false))
+        for (auto chest : chests.value("chests", Json::array()))
+            if (chest.value("free", false) && chest.value("openButton", false)) {
+                game.Do("chest open " + chest.value("name", ""));
+                AnswerPopups(game);
+            }
+    if (game.Get("dock").value("anyToClaim", false)) {
+        for (auto e : game.Get("expeditions").value("expeditions", Json::array()))
+            if (e.value("state", "") == "ReadyForClaim") game.Do("expedition claim " + e.value("name", ""));
+        nextShipLook_ = 0.0;
+    }
+    AnswerPopups(game);
+}
+
+void SensiblePolicy::PayLands(SimGame& game) {
+    keep_.clear();
+    for (auto land : game.Get("lands").value("lands", Json::array())) {
+        if (land.value("unlocked", false)) continue;
+        const bool levelOk = land.value("playerLevel", 0) >= land.value("requiredPlayerLevel", 0);
+        bool missing = false;
+        for (auto price : land.value("price", Json::array())) {
+            const double left = Number(price["required"]) - Number(price["paid"]);
+            if (left > 0) {
+                missing = true;
+                // The good's id, from its name (the answer names it).
+                Json config = game.Get("config " + price.value("item", "")).value("config", Json::object());
+                if (config.contains("id")) keep_[config["id"].get<uint64_t>()] += left;
+            }
+        }
+        if (!levelOk) continue;
+        const std::string name = land.value("name", "");
+        Json paid = game.Do("land pay " + name);
+        if (!paid.value("ok", false)) continue;
+        if (!missing || paid.value("unlocked", false)) Invested(game, "land " + name);
+        else if (paid.dump().find("paid") != std::string::npos) Invested(game, "payment toward land " + name);
+    }
+}
+
+void SensiblePolicy::SendShips(SimGame& game) {
+    nextShipLook_ = game.Elapsed() - game.AwaySeconds() + 20.0;
+    Json dock = game.Get("dock");
+    if (dock.value("canStart", 0) <= 0) return;
+    std::vector<std::string> ships;
+    for (auto ship : game.Get("ships").value("ships", Json::array()))
+        if (ship.value("inPort", false)) ships.push_back(ship.value("name", ""));
+    if (ships.empty()) return;
+    // The longest voyage on offer first: it pays the most per look at the harbour.
+    std::vector<std::pair<int, std::string>> offered;
+    for (auto e : game.Get("expeditions").value("expeditions", Json::array())) {
+        const std::string state = e.value("state", "");
+        if (e.value("offered", false) && (state == "NotStarted" || state == "Completed"))
+            offered.emplace_back(e.value("duration", 0), e.value("name", ""));
+    }
+    std::sort(offered.rbegin(), offered.rend());
+    for (const auto& [duration, expedition] : offered) {
+        for (auto it = ships.begin(); it != ships.end(); ++it) {
+            if (game.Try(fmt::format("expedition start {} {}", expedition, *it))) {
+                ships.erase(it);
+                break;
+            }
+        }
+        if (ships.empty()) break;
+    }
+    game.Do("window close Expeditions");
+}
+
+void SensiblePolicy::Research(SimGame& game) {
+    nextResearchLook_ = game.Elapsed() - game.AwaySeconds() + 30.0;
+    for (auto r : game.Get("research").value("researches", Json::array())) {
+        if (r.value("state", "") != "open" || !r.value("canBeBought", false)) continue;
+        const std::string name = r.value("name", "");
+        const std::string verb = r.value("kind", "") == "unlock" ? "add " + name + " 1" : "upgrade " + name;
+        int bought = 0;
+        while (bought < 40 && game.Try("research " + verb)) ++bought;
+        if (bought > 0) Invested(game, "research " + name);
+    }
+    game.Do("window close ResearchTreePopup");
+    game.Do("window close ResearchTreePanel");
+}
+
+double SensiblePolicy::Sell(SimGame& game, bool all) {
+    Json stack = game.Get("stack");
+    auto goods = stack.value("goods", Json::array());
+    if (goods.empty()) return 0.0;
+    // Inputs of the converters that stand: kept, up to a few rounds' worth.
+    std::set<uint64_t> inputs;
+    for (auto b : game.Get("buildings").value("buildings", Json::array())) {
+        auto it = kinds_.find(b.value("kind", ""));
+        if (it != kinds_.end()) inputs.insert(it->second.inputs.begin(), it->second.inputs.end());
+    }
+    const double capacity = Number(stack["capacity"], 20.0);
+    const double before = Coins(game);
+    bool opened = false;
+    for (const auto& good : goods) {
+        const uint64_t item = good.value("item", uint64_t{0});
+        const double held = Number(good["amount"]);
+        double keep = 0.0;
+        if (!all) {
+            if (keep_.count(item)) keep += std::min(keep_[item], capacity / 3.0);
+            if (inputs.count(item)) keep += std::max(4.0, capacity / 6.0);
+        }
+        const double amount = std::floor(held - keep);
+        if (amount < 1) continue;
+        if (!opened) {
+            game.Do("window open StackPopup");
+            opened = true;
+        }
+        if (amount >= held)
+            game.Do(fmt::format("press StackPopup SellAll {}", item));
+        else
+            game.Do(fmt::format("press StackPopup Sell {} {}", item, amount));
+    }
+    if (opened) game.Do("window close StackPopup");
+    return Coins(game) - before;
+}
+
+void SensiblePolicy::SellWhenFull(SimGame& game) {
+    Json stack = game.Get("stack");
+    const double count = Number(stack["count"]);
+    const double capacity = Number(stack["capacity"], 1.0);
+    if (count < capacity) return;
+    ++fullLooks_;
+    Sell(game, false);
+    // Kept goods that alone fill the storage are sold all the same: workers would stand still.
+    Json after = game.Get("stack");
+    if (Number(after["count"]) >= capacity) Sell(game, true);
+}
+
+void SensiblePolicy::UpgradeStorage(SimGame& game) {
+    if (fullLooks_ < 3) return;
+    if (!game.Try("window open StackUpgradePopup")) return;
+    if (game.Try("press StackUpgradePopup Upgrade")) {
+        Invested(game, "storage");
+        fullLooks_ = 0;
+    }
+    game.Do("window close StackUpgradePopup");
+}
+
+void SensiblePolicy::Invest(SimGame& game) {
+    const double coins = Coins(game);
+    Json slots = game.Get("slots");
+    Json buildings = game.Get("buildings").value("buildings", Json::array());
+    std::map<std::string, int> count;
+    std::set<uint64_t> made;
+    for (auto b : buildings) {
+        ++count[b.value("kind", "")];
+        made.insert(b.value("producedItem", uint64_t{0}));
+    }
+    std::set<std::string> unlocked;
+    for (auto r : game.Get("research").value("researches", Json::array()))
+        if (r.value("state", "") == "completed" && r.contains("unlocks") && r["unlocks"].is_string())
+            unlocked.insert(r["unlocks"].get<std::string>());
+
+    // Kinds worth a plot of a biome: producers first, the fewest built first; converters once what
+    // they need is made; barracks are the army's business.
+    auto wanted = [&](int biome) {
+        std::vector<const Kind*> list;
+        for (const auto& [name, kind] : kinds_) {
+            if (kind.barrack || kind.biome != biome || !unlocked.count(name)) continue;
+            bool fed = true;
+            for (uint64_t input : kind.inputs) fed &= made.count(input) > 0;
+            if (!fed) continue;
+            list.push_back(&kind);
+        }
+        std::sort(list.begin(), list.end(), [&](const Kind* a, const Kind* b) {
+            if (count[a->name] != count[b->name]) return count[a->name] < count[b->name];
+            return a->firstPrice < b->firstPrice;
+        });
+        return list;
+    };
+
+    // An empty plot of ours: build on it.
+    bool emptyPlot = false;
+    for (auto slot : slots.value("slots", Json::array())) {
+        if (!slot.value("bought", false) || !slot.value("building", "").empty()) continue;
+        emptyPlot = true;
+        for (const Kind* kind : wanted(slot.value("biome", 0))) {
+            if (game.Try(fmt::format("build {} {}", slot.value("index", 0), kind->name))) {
+                Invested(game, "building " + kind->name);
+                return;
+            }
+        }
+    }
+    const double slotPrice = Number(slots["nextSlotPrice"]["amount"], std::numeric_limits<double>::infinity());
+    // A plot that can be bought, with a kind to put on it.
+    if (!emptyPlot && coins >= slotPrice) {
+        for (auto slot : slots.value("slots", Json::array())) {
+            if (slot.value("bought", false) || !slot.value("available", false)) continue;
+            if (wanted(slot.value("biome", 0)).empty()) continue;
+            if (game.Try(fmt::format("slot buy {}", slot.value("index", 0)))) {
+                Invested(game, fmt::format("plot {}", slot.value("index", 0)));
+                return;
+            }
+        }
+    }
+    // The figure with the best return on its price: units a second gained times their value.
+    double best = 0.0;
+    std::string bestLine;
+    double bestPrice = 0.0;
+    for (auto b : buildings) {
+        auto it = kinds_.find(b.value("kind", ""));
+        if (it == kinds_.end() || it->second.barrack) continue;
+        const Kind& kind = it->second;
+        Json& f = b["figures"];
+        auto value = [&](const char* name) { return Number(f[name]["value"]); };
+        const double base = Throughput(value("ProductionPerCycle"), value("ProductionTime"), value("WorkerCount"),
+                                       value("WorkerSpeed"), value("WorkerSentRate"));
+        const double worth = ItemValue(game, kind.produced);
+        for (const char* name :
+             {"ProductionPerCycle", "ProductionTime", "WorkerCount", "WorkerSpeed", "WorkerSentRate"}) {
+            Json& figure = f[name];
+            if (figure.value("maxed", false)) continue;
+            const double price = Number(figure["upgradePrice"]["amount"]);
+            if (price <= 0 || price > coins) continue;
+            Json definition = kind.figures.value(name, Json::object());
+            const double step = Number(definition.value("changePerLvl", Json()), 1.0);
+            const bool subtract = definition.value("operationType", 0) == 1;
+            double next[5] = {value("ProductionPerCycle"), value("ProductionTime"), value("WorkerCount"),
+                              value("WorkerSpeed"), value("WorkerSentRate")};
+            const int index = std::string(name) == "ProductionPerCycle" ? 0
+                              : std::string(name) == "ProductionTime"   ? 1
+                              : std::string(name) == "WorkerCount"      ? 2
+                              : std::string(name) == "WorkerSpeed"      ? 3
+                                                                        : 4;
+            next[index] = subtract ? std::max(0.1, next[index] - step) : next[index] + step;
+            const double gain = (Throughput(next[0], next[1], next[2], next[3], next[4]) - base) * worth;
+            const double ratio = gain / price;
+            if (ratio > best) {
+                best = ratio;
+                bestPrice = price;
+                bestLine = fmt::format("upgrade {} {}", b.value("slot", 0), name);
+            }
+        }
+    }
+    // Savings for the next plot come first, unless the upgrade is small beside it.
+    if (!bestLine.empty() && (bestPrice <= 0.5 * slotPrice || emptyPlot || coins - bestPrice >= slotPrice)) {
+        if (game.Try(bestLine)) Invested(game, bestLine.substr(8));
+        return;
+    }
+    Wait(fmt::format("coins for the next plot ({} of {})", coins, slotPrice));
+}
+
+void SensiblePolicy::Army(SimGame& game) {
+    Json units = game.Get("units");
+    auto list = units.value("units", Json::array());
+    const double coins = Coins(game);
+    // The first barrack once the island makes a steady income.
+    int barracks = 0;
+    int producers = 0;
+    int firstBarrackSlot = -1;
+    for (auto b : game.Get("buildings").value("buildings", Json::array())) {
+        auto it = kinds_.find(b.value("kind", ""));
+        if (it == kinds_.end()) continue;
+        if (it->second.barrack) {
+            ++barracks;
+            if (firstBarrackSlot < 0) firstBarrackSlot = b.value("slot", -1);
+        } else {
+            ++producers;
+        }
+    }
+    if (barracks == 0 && producers >= 4) {
+        const Kind* spear = nullptr;
+        for (const auto& [name, kind] : kinds_)
+            if (kind.barrack && (!spear || kind.firstPrice < spear->firstPrice)) spear = &kind;
+        if (spear && coins >= spear->firstPrice) {
+            Json slots = game.Get("slots");
+            bool built = false;
+            for (auto slot : slots.value("slots", Json::array()))
+                if (slot.value("bought", false) && slot.value("building", "").empty() &&
+                    slot.value("biome", 0) == spear->biome &&
+                    game.Try(fmt::format("build {} {}", slot.value("index", 0), spear->name))) {
+                    Invested(game, "building " + spear->name);
+                    built = true;
+                    break;
+                }
+            if (!built && coins >= spear->firstPrice + Number(slots["nextSlotPrice"]["amount"], 1e18))
+                for (auto slot : slots.value("slots", Json::array()))
+                    if (!slot.value("bought", false) && slot.value("available", false) &&
+                        slot.value("biome", 0) == spear->biome &&
+                        game.Try(fmt::format("slot buy {}", slot.value("index", 0)))) {
+                        Invested(game, fmt::format("plot {} for a barrack", slot.value("index", 0)));
+                        break;
+                    }
+        }
+        return;
+    }
+    if (barracks == 0) return;
+    // Dead units back on their feet, empty unit slots trained.
+    for (auto u : list)
+        if (u.value("dead", false) && game.Try(fmt::format("unit resurrect {}", u.value("id", uint64_t{0}))))
+            Invested(game, "a resurrection");
+    if (firstBarrackSlot >= 0 && coins > 400 && game.Try(fmt::format("train {}", firstBarrackSlot)))
+        Invested(game, "a unit");
+    Fight(game);
+}
+
+void SensiblePolicy::Fight(SimGame& game) {
+    const double now = game.Elapsed() - game.AwaySeconds();
+    if (now < nextArenaTry_) return;
+    nextArenaTry_ = now + 120.0;
+    Json units = game.Get("units");
+    auto list = units.value("units", Json::array());
+    if (list.empty()) return;
+    double strength = 0.0;
+    for (auto u : list) {
+        if (u.value("dead", false) || !u.value("trained", false)) return;  // the whole army or nothing
+        strength += Number(u["stats"]["health"]) * Number(u["stats"]["damage"]);
+    }
+    const int scenario = units.value("battleScenarioIndex", 0);
+    // After a loss, the same battle again only with a stronger army.
+    if (scenario == lostScenario_ && strength <= lostWithStrength_ * 1.15) return;
+    Json opened = game.Do("arena open");
+    if (!opened.value("ok", false)) {
+        AnswerPopups(game);
+        nextArenaTry_ = now + 600.0;
+        return;
+    }
+    ++fights_;
+    for (auto kind : opened.value("undeployed", Json::array())) {
+        const std::string name = kind.value("kind", "");
+        game.Do(fmt::format("arena deploy {} {} 0", name, name == "archer" ? -18 : -12));
+    }
+    Json state;
+    for (int i = 0; i < 90; ++i) {
+        game.Advance(2.0);
+        state = game.Get("arena");
+        if (state.value("roundEnded", false)) break;
+    }
+    const bool won = state.value("result", Json::object()).is_object() &&
+                     state["result"].value("win", false);
+    if (!won) {
+        lostScenario_ = scenario;
+        lostWithStrength_ = strength;
+    }
+    game.Do("arena leave");
+    AnswerPopups(game);
+}
+
+}  // namespace archipel::sim

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "apps/archipel/simulate/Policy.h"
+
+namespace archipel::sim {
+
+// An attentive player: follows the tutorial with the actions it points at (never a skip), then
+// grows the island: claims what is claimable, pays lands, sells when the storage fills, sends
+// ships, researches, builds, buys slots, upgrades the figure with the best return, trains units
+// and fights the arena when its army has a chance.
+class SensiblePolicy : public Policy {
+public:
+    std::string Name() const override { return "sensible"; }
+    void Begin(SimGame& game) override;
+    double Act(SimGame& game) override;
+
+protected:
+    // One look at the game and what it asks for; the seconds until the next look.
+    double Play(SimGame& game);
+
+private:
+    struct Kind {
+        std::string name;
+        uint64_t id = 0;
+        int biome = 0;
+        bool barrack = false;
+        uint64_t produced = 0;
+        std::vector<uint64_t> inputs;
+        double firstPrice = 0.0;
+        Json figures;
+    };
+
+    void LearnContent(SimGame& game);
+    // The tutorial's current step, done with real actions; true while a tutorial runs.
+    bool FollowTutorial(SimGame& game, Json& tutorial);
+    void AnswerPopups(SimGame& game);
+    void Claim(SimGame& game);
+    void PayLands(SimGame& game);
+    void SendShips(SimGame& game);
+    void Research(SimGame& game);
+    // Sells the storage's goods; with `all` every unit, else what is not kept for a land or a
+    // converter. Returns the coins the sale brought.
+    double Sell(SimGame& game, bool all);
+    void SellWhenFull(SimGame& game);
+    void UpgradeStorage(SimGame& game);
+    // Builds, buys a slot or upgrades a figure: the best affordable investment, if any.
+    void Invest(SimGame& game);
+    void Army(SimGame& game);
+    void Fight(SimGame& game);
+    double Coins(SimGame& game);
+    double Held(SimGame& game, uint64_t item);
+    double ItemValue(SimGame& game, uint64_t item);
+    std::string ChestOfType(SimGame& game, int type);
+    void ReadDialog(SimGame& game);
+
+    bool learned_ = false;
+    std::map<std::string, Kind> kinds_;
+    std::map<uint64_t, double> values_;
+    bool SlotAvailable(SimGame& game, int slot);
+    double nextPopupLook_ = 0.0;
+    double nextClaimLook_ = 0.0;
+    double nextLandLook_ = 0.0;
+    double nextArmyLook_ = 0.0;
+
+protected:
+    // When the player last came back (popups are looked at first then).
+    double lastLeft_ = -10.0;
+
+private:
+    // Goods a land still asks for (kept when selling).
+    std::map<uint64_t, double> keep_;
+    int fullLooks_ = 0;
+    int tutorialStep_ = -1;
+    double tutorialStepSince_ = 0.0;
+    double nextArenaTry_ = 0.0;
+    double nextResearchLook_ = 0.0;
+    double nextShipLook_ = 0.0;
+    // The army strength at the last lost battle of the scenario it lost.
+    double lostWithStrength_ = -1.0;
+    int lostScenario_ = -1;
+    int fights_ = 0;
+};
+
+}  // namespace archipel::sim
