@@ -6,9 +6,7 @@
 namespace archipel::sim {
 
 void Policy::Begin(SimGame& game) {
-    Json boot = game.Get("boot");
-    if (boot.value("consent_popup", false)) game.Do("consent accept");
-    if (game.Get("boot").value("stage", std::string()) == "language") game.Do("lang en");
+    game.AnswerFirstStart();
 }
 
 void Policy::Invested(SimGame& game, std::string what) {

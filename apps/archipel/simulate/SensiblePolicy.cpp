@@ -91,6 +91,13 @@ std::string SensiblePolicy::ChestOfType(SimGame& game, int type) {
     return "";
 }
 
+bool SensiblePolicy::LandsPaid(SimGame& game) {
+    for (auto land : game.Get("lands").value("lands", Json::array()))
+        if (!land.value("unlocked", false) && land.value("playerLevel", 0) >= land.value("requiredPlayerLevel", 0))
+            return false;
+    return true;
+}
+
 bool SensiblePolicy::SlotAvailable(SimGame& game, int slot) {
     for (auto s : game.Get("slots").value("slots", Json::array()))
         if (s.value("index", -1) == slot) return s.value("available", false) || s.value("bought", false);
@@ -123,10 +130,14 @@ double SensiblePolicy::Play(SimGame& game) {
         return true;
     };
     if (due(nextPopupLook_, 10.0) || now - lastLeft_ < 1.0) AnswerPopups(game);
+    TapExtras(game);
     Json tutorial = game.Get("tutorial");
     const bool inTutorial = FollowTutorial(game, tutorial);
     if (inTutorial && now - tutorialStepSince_ < kTutorialPatience) {
         SellWhenFull(game);
+        // Waiting for coins the tutorial asks for: an upgrade that pays for itself in two minutes
+        // brings them sooner.
+        if (tutorialWantsCoins_ && tutorialStep_ > 11) Invest(game, true);
         if (due(nextClaimLook_, 10.0)) Claim(game);
         return 2.0;
     }
@@ -135,9 +146,14 @@ double SensiblePolicy::Play(SimGame& game) {
     SellWhenFull(game);
     if (now >= nextShipLook_) SendShips(game);
     if (now >= nextResearchLook_) Research(game);
-    UpgradeStorage(game);
-    Invest(game);
-    if (due(nextArmyLook_, 30.0)) Army(game);
+    // While the tutorial asks for something to buy, the coins are kept for it.
+    if (inTutorial && tutorialWantsCoins_) Invest(game, true);
+    if (!(inTutorial && tutorialWantsCoins_)) {
+        UpgradeStorage(game);
+        // The army first: once the island makes a steady income a plot is kept for a barrack.
+        if (due(nextArmyLook_, 30.0)) Army(game);
+        Invest(game);
+    }
     return inTutorial ? 2.0 : 5.0;
 }
 
@@ -171,6 +187,8 @@ bool SensiblePolicy::FollowTutorial(SimGame& game, Json& t) {
     }
     const std::string kind = t.value("kind", "");
     Json s = t.value("settings", Json::object());
+    tutorialWantsCoins_ = kind == "BuyBuildingStep" || kind == "BuyLevelSlotStep" || kind == "UpgradeBuildingStep" ||
+                          kind == "CollectCurrencyStep";
     const int slot = s.value("slotIndex", -1);
     Wait(fmt::format("tutorial step {} ({}): {}", step, kind, t.value("waitsFor", "")));
     if (t.value("dialog", Json::object()).value("open", false)) {
@@ -182,6 +200,17 @@ bool SensiblePolicy::FollowTutorial(SimGame& game, Json& t) {
     if ((kind == "BuyBuildingStep" || kind == "BuyLevelSlotStep") && !SlotAvailable(game, slot)) {
         PayLands(game);
         SellWhenFull(game);
+        // A plot that opens only after another one: the player buys the plots there are first.
+        if (LandsPaid(game)) {
+            Json slots = game.Get("slots");
+            for (auto s : slots.value("slots", Json::array())) {
+                if (s.value("bought", false) || !s.value("available", false)) continue;
+                if (Coins(game) < Number(slots["nextSlotPrice"]["amount"], 1e18)) Sell(game, false);
+                if (game.Try(fmt::format("slot buy {}", s.value("index", 0))))
+                    Invested(game, fmt::format("plot {} (before the tutorial's plot {})", s.value("index", 0), slot));
+                break;
+            }
+        }
         return true;
     }
     if (kind == "BuyBuildingStep") {
@@ -271,6 +300,17 @@ bool SensiblePolicy::FollowTutorial(SimGame& game, Json& t) {
     return true;
 }
 
+void SensiblePolicy::TapExtras(SimGame& game) {
+    Json timeline = game.Get("timeline");
+    Json showing = timeline.value("showing", Json::object());
+    bool tapped = false;
+    if (showing.value("seagull", false)) tapped |= game.Try("tap Bird");
+    if (showing.value("miniReward", Json()).is_object())
+        tapped |= game.Try("tap " + showing["miniReward"].value("place", std::string("?")));
+    if (showing.value("ship", false)) tapped |= game.Try("tap Ship") || game.Try("tap PassingShip");
+    if (tapped) AnswerPopups(game);
+}
+
 void SensiblePolicy::Claim(SimGame& game) {
     Json quests = game.Get("quests");
     for (auto quest : quests.value("active", Json::array()))
@@ -321,6 +361,21 @@ void SensiblePolicy::PayLands(SimGame& game) {
 void SensiblePolicy::SendShips(SimGame& game) {
     nextShipLook_ = game.Elapsed() - game.AwaySeconds() + 20.0;
     Json dock = game.Get("dock");
+    // A quest that asks for a voyage already made today: the completed voyages are reset for gems,
+    // as a player in a hurry would, once the quest has waited a while.
+    bool voyageQuest = false;
+    for (auto quest : game.Get("quests").value("active", Json::array()))
+        voyageQuest |= (quest.value("kind", "") == "SendShipToQuest" || quest.value("kind", "") == "SendShipQuest") &&
+                       quest.value("state", "") == "InProgress";
+    const double now = game.Elapsed() - game.AwaySeconds();
+    if (!voyageQuest) voyageQuestSince_ = -1.0;
+    else if (voyageQuestSince_ < 0) voyageQuestSince_ = now;
+    if (voyageQuest && now - voyageQuestSince_ > 600 && dock.value("canStart", 0) <= 0 && dock.value("shipsOut", 0) == 0 &&
+        game.Try("expedition reset")) {
+        Invested(game, "a reset of the day's voyages");
+        voyageQuestSince_ = now;
+        dock = game.Get("dock");
+    }
     if (dock.value("canStart", 0) <= 0) return;
     std::vector<std::string> ships;
     for (auto ship : game.Get("ships").value("ships", Json::array()))
@@ -418,7 +473,7 @@ void SensiblePolicy::UpgradeStorage(SimGame& game) {
     game.Do("window close StackUpgradePopup");
 }
 
-void SensiblePolicy::Invest(SimGame& game) {
+void SensiblePolicy::Invest(SimGame& game, bool quickOnly) {
     const double coins = Coins(game);
     Json slots = game.Get("slots");
     Json buildings = game.Get("buildings").value("buildings", Json::array());
@@ -433,6 +488,15 @@ void SensiblePolicy::Invest(SimGame& game) {
         if (r.value("state", "") == "completed" && r.contains("unlocks") && r["unlocks"].is_string())
             unlocked.insert(r["unlocks"].get<std::string>());
 
+    // A kind an active quest names ("have_lumberyards", "build_sawmill") comes first.
+    std::set<std::string> questKinds;
+    for (auto quest : game.Get("quests").value("active", Json::array())) {
+        const std::string name = quest.value("name", "");
+        const std::string kindOfQuest = quest.value("kind", "");
+        if (kindOfQuest != "BuildBuildingQuest" && kindOfQuest != "HaveXBuildingsQuest") continue;
+        for (const auto& [kindName, kind] : kinds_)
+            if (name.find(kindName) != std::string::npos) questKinds.insert(kindName);
+    }
     // Kinds worth a plot of a biome: producers first, the fewest built first; converters once what
     // they need is made; barracks are the army's business.
     auto wanted = [&](int biome) {
@@ -445,6 +509,7 @@ void SensiblePolicy::Invest(SimGame& game) {
             list.push_back(&kind);
         }
         std::sort(list.begin(), list.end(), [&](const Kind* a, const Kind* b) {
+            if (questKinds.count(a->name) != questKinds.count(b->name)) return questKinds.count(a->name) > 0;
             if (count[a->name] != count[b->name]) return count[a->name] < count[b->name];
             return a->firstPrice < b->firstPrice;
         });
@@ -454,6 +519,7 @@ void SensiblePolicy::Invest(SimGame& game) {
     // An empty plot of ours: build on it.
     bool emptyPlot = false;
     for (auto slot : slots.value("slots", Json::array())) {
+        if (quickOnly) break;
         if (!slot.value("bought", false) || !slot.value("building", "").empty()) continue;
         emptyPlot = true;
         for (const Kind* kind : wanted(slot.value("biome", 0))) {
@@ -465,7 +531,7 @@ void SensiblePolicy::Invest(SimGame& game) {
     }
     const double slotPrice = Number(slots["nextSlotPrice"]["amount"], std::numeric_limits<double>::infinity());
     // A plot that can be bought, with a kind to put on it.
-    if (!emptyPlot && coins >= slotPrice) {
+    if (!quickOnly && !emptyPlot && coins >= slotPrice) {
         for (auto slot : slots.value("slots", Json::array())) {
             if (slot.value("bought", false) || !slot.value("available", false)) continue;
             if (wanted(slot.value("biome", 0)).empty()) continue;
@@ -514,8 +580,33 @@ void SensiblePolicy::Invest(SimGame& game) {
             }
         }
     }
-    // Savings for the next plot come first, unless the upgrade is small beside it.
-    if (!bestLine.empty() && (bestPrice <= 0.5 * slotPrice || emptyPlot || coins - bestPrice >= slotPrice)) {
+    // Nothing left that the model says pays: a player with coins to spare upgrades the cheapest
+    // figure all the same.
+    if (bestLine.empty() && !quickOnly) {
+        double cheapest = std::numeric_limits<double>::infinity();
+        for (auto b : buildings) {
+            auto it = kinds_.find(b.value("kind", ""));
+            if (it == kinds_.end() || it->second.barrack) continue;
+            for (const auto& [name, figure] : b["figures"].items()) {
+                const double price = Number(figure["upgradePrice"]["amount"]);
+                if (figure.value("maxed", false) || price <= 0 || price * 10 > coins || price >= cheapest) continue;
+                cheapest = price;
+                bestPrice = price;
+                bestLine = fmt::format("upgrade {} {}", b.value("slot", 0), name);
+            }
+        }
+    }
+    // Savings for the next plot come first, unless the upgrade pays for itself within ten minutes
+    // or there is no plot left to save for.
+    bool plotLeft = false;
+    for (auto slot : slots.value("slots", Json::array()))
+        plotLeft |= !slot.value("bought", false) && slot.value("available", false);
+    const bool quickPayback = best > 0 && 1.0 / best < (quickOnly ? 120.0 : 600.0);
+    if (quickOnly) {
+        if (quickPayback && game.Try(bestLine)) Invested(game, bestLine.substr(8));
+        return;
+    }
+    if (!bestLine.empty() && (quickPayback || emptyPlot || !plotLeft || coins - bestPrice >= slotPrice)) {
         if (game.Try(bestLine)) Invested(game, bestLine.substr(8));
         return;
     }

@@ -39,6 +39,8 @@ private:
     // The tutorial's current step, done with real actions; true while a tutorial runs.
     bool FollowTutorial(SimGame& game, Json& tutorial);
     void AnswerPopups(SimGame& game);
+    // The seagull, the passing ship and the small rewards of the timeline, tapped while they show.
+    void TapExtras(SimGame& game);
     void Claim(SimGame& game);
     void PayLands(SimGame& game);
     void SendShips(SimGame& game);
@@ -49,7 +51,8 @@ private:
     void SellWhenFull(SimGame& game);
     void UpgradeStorage(SimGame& game);
     // Builds, buys a slot or upgrades a figure: the best affordable investment, if any.
-    void Invest(SimGame& game);
+    // With `quickOnly`, only an upgrade that pays for itself within two minutes.
+    void Invest(SimGame& game, bool quickOnly = false);
     void Army(SimGame& game);
     void Fight(SimGame& game);
     double Coins(SimGame& game);
@@ -62,6 +65,8 @@ private:
     std::map<std::string, Kind> kinds_;
     std::map<uint64_t, double> values_;
     bool SlotAvailable(SimGame& game, int slot);
+    // Every land the player's level allows is unlocked.
+    bool LandsPaid(SimGame& game);
     double nextPopupLook_ = 0.0;
     double nextClaimLook_ = 0.0;
     double nextLandLook_ = 0.0;
@@ -76,6 +81,7 @@ private:
     std::map<uint64_t, double> keep_;
     int fullLooks_ = 0;
     int tutorialStep_ = -1;
+    bool tutorialWantsCoins_ = false;
     double tutorialStepSince_ = 0.0;
     double nextArenaTry_ = 0.0;
     double nextResearchLook_ = 0.0;
@@ -84,6 +90,7 @@ private:
     double lostWithStrength_ = -1.0;
     int lostScenario_ = -1;
     int fights_ = 0;
+    double voyageQuestSince_ = -1.0;
 };
 
 }  // namespace archipel::sim

@@ -1,5 +1,6 @@
 #include "apps/archipel/simulate/SimGame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -118,6 +119,8 @@ void SimGame::Advance(double seconds) {
 }
 
 void SimGame::Leave(double seconds, bool quit) {
+    // Never past the end of the run: whole frames to the end.
+    if (end_ > 0) seconds = std::min(seconds, std::floor((end_ - Elapsed()) * fps_) / fps_);
     if (seconds <= 0) return;
     const std::string away = fmt::format("clock advance {}", seconds);
     if (quit) {
@@ -125,6 +128,7 @@ void SimGame::Leave(double seconds, bool quit) {
         Do("quit");
         Do(away);
         Do("restart");
+        AnswerFirstStart();
         EventJournal::enabled = false;
         Subscribe();
     } else {
@@ -144,6 +148,11 @@ bool SimGame::Marked(const std::string& name) const {
     for (const auto& m : milestones_)
         if (m.name == name) return true;
     return false;
+}
+
+void SimGame::AnswerFirstStart() {
+    if (Get("boot").value("consent_popup", false)) Do("consent accept");
+    if (Get("boot").value("stage", std::string()) == "language") Do("lang en");
 }
 
 double SimGame::Elapsed() const {

@@ -31,6 +31,9 @@ public:
     ~SimGame();
 
     std::optional<std::string> Boot();
+    // The consent and language questions of a new device, answered as a player would (accept,
+    // English); nothing when they are not asked.
+    void AnswerFirstStart();
 
     // Runs one console command; its JSON answer ({"ok": false, "error": ...} when refused).
     Json Do(const std::string& line);
@@ -46,6 +49,8 @@ public:
     // the game quits and starts again from its save instead.
     void Leave(double seconds, bool quit);
 
+    // The run ends at this many wall-clock seconds; time away stops there.
+    void SetEnd(double seconds) { end_ = seconds; }
     // Wall-clock seconds since the start of the run (frames and time away).
     double Elapsed() const;
     double StartUnix() const { return startUnix_; }
@@ -80,6 +85,7 @@ private:
     std::unique_ptr<Console> console_;
     double startUnix_ = 0.0;
     double away_ = 0.0;
+    double end_ = 0.0;
     int64_t frames_ = 0;
     int64_t commands_ = 0;
     int64_t refusals_ = 0;

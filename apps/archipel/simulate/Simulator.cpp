@@ -360,6 +360,7 @@ std::optional<std::string> RunSimulation(const SimulateOptions& options, Simulat
 
     const Catalogue catalogue = ReadCatalogue(game);
     const double total = options.hours * 3600.0;
+    game.SetEnd(total);
     ProgressBar bar(options.progress, total);
     StallWatch watch(options);
     std::vector<Row> rows;
@@ -406,7 +407,8 @@ std::optional<std::string> RunSimulation(const SimulateOptions& options, Simulat
     }
     bar.Show(game.Elapsed(), "done", true);
     bar.End();
-    game.Do("save");
+    // The game quits the way the application does (a save, the device's preferences written).
+    game.Do("quit");
     result.milestones = game.Milestones();
     result.gameSeconds = game.Elapsed();
     result.wallSeconds = bar.Wall();
