@@ -80,7 +80,7 @@ TEST(SimulateIdle, TimeAwayIsPlayedThroughTheOfflineRulesAndFillsTheTimeline) {
         for (auto* field : {&minute, &hours, &isAway, &coins, &gems, &earned}) std::getline(fields, *field, ',');
         if (isAway == "1") {
             ++away;
-            if (!wasAway) coinsBefore = std::stod(earned);
+            if (!wasAway && coinsBefore == 0) coinsBefore = std::stod(earned);
         } else if (wasAway && coinsAfter == 0) {
             coinsAfter = std::stod(earned);
         }

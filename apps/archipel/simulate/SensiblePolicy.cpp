@@ -306,7 +306,7 @@ void SensiblePolicy::TapExtras(SimGame& game) {
     bool tapped = false;
     if (showing.value("seagull", false)) tapped |= game.Try("tap Bird");
     if (showing.value("miniReward", Json()).is_object())
-        tapped |= game.Try("tap " + showing["miniReward"].value("place", std::string("?")));
+        tapped |= game.Try("tap Look");
     if (showing.value("ship", false)) tapped |= game.Try("tap Ship") || game.Try("tap PassingShip");
     if (tapped) AnswerPopups(game);
 }

@@ -147,7 +147,7 @@ void WriteTimeline(const fs::path& file, const std::vector<Row>& rows, const Cat
     for (const auto& [id, name] : catalogue.goods) out << ",made_" << name << ",sold_" << name;
     out << ",storage_count,storage_capacity,storage_fill,expeditions,research_completed,quest_line,quests,"
            "quests_completed,tutorial_step,tutorial_done,arena_scenario,arena_fights\n";
-    for (auto r : rows) {
+    for (const auto& r : rows) {
         out << r.minute << ',' << fmt::format("{:.3f}", r.minute / 60.0) << ',' << (r.away ? 1 : 0) << ','
             << CsvNumber(r.coins) << ',' << CsvNumber(r.gems) << ',' << CsvNumber(r.earned) << ','
             << CsvNumber(r.incomePerMinute) << ',' << r.level << ',' << CsvNumber(r.experience) << ','
@@ -261,13 +261,13 @@ private:
 
 std::vector<Marker> MarkersOf(const std::vector<Milestone>& milestones) {
     std::vector<Marker> markers;
-    for (auto m : milestones) markers.push_back(Marker{m.at / 3600.0, m.name});
+    for (const auto& m : milestones) markers.push_back(Marker{m.at / 3600.0, m.name + "  " + GameTime(m.at)});
     return markers;
 }
 
 void WriteReport(const fs::path& file, const std::vector<Row>& rows, const Catalogue& catalogue,
                  const std::vector<Milestone>& milestones, const std::string& subtitle, double hours) {
-    Series coins{"coins", "#d4a017", {}}, income{"coins earned / min", "#2e8b57", {}};
+    Series coins{"coins", "#d4a017", {}}, income{"coins / min", "#2e8b57", {}};
     Series gems{"gems", "#8a2be2", {}};
     Series level{"player level", "#1f77b4", {}};
     Series total{"all buildings", "#444", {}};
@@ -275,10 +275,15 @@ void WriteReport(const fs::path& file, const std::vector<Row>& rows, const Catal
     std::vector<Series> kinds;
     for (size_t i = 0; i < catalogue.kinds.size(); ++i)
         kinds.push_back(Series{catalogue.kinds[i], palette[i % 8], {}});
-    for (auto r : rows) {
+    // Income comes in bursts (a sale, a reward): the plot shows the average of the last ten minutes.
+    double window = 0.0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
         const double h = r.minute / 60.0;
+        window += r.incomePerMinute;
+        if (i >= 10) window -= rows[i - 10].incomePerMinute;
         coins.points.emplace_back(h, r.coins);
-        income.points.emplace_back(h, r.incomePerMinute);
+        income.points.emplace_back(h, window / static_cast<double>(std::min<size_t>(i + 1, 10)));
         gems.points.emplace_back(h, r.gems);
         level.points.emplace_back(h, r.level);
         total.points.emplace_back(h, r.buildingCount);
@@ -292,7 +297,7 @@ void WriteReport(const fs::path& file, const std::vector<Row>& rows, const Catal
         if (std::any_of(k.points.begin(), k.points.end(), [](auto& p) { return p.second > 0; })) buildings.push_back(k);
     const std::vector<Panel> panels = {
         {"Coins held", {coins}, {}},
-        {"Income: coins earned per minute", {income}, {}},
+        {"Income: coins earned per minute (average of ten minutes)", {income}, {}},
         {"Player level", {level}, {}},
         {"Buildings", buildings, {}},
     };
@@ -446,13 +451,13 @@ std::optional<std::string> RunSimulation(const SimulateOptions& options, Simulat
     {
         std::ofstream events(options.out / "events.csv");
         events << "seconds,game_time,milestone\n";
-        for (auto m : result.milestones)
+        for (const auto& m : result.milestones)
             events << fmt::format("{:.1f}", m.at) << ',' << CsvText(GameTime(m.at)) << ',' << CsvText(m.name) << '\n';
     }
     OJson milestones = OJson::object();
-    for (auto m : result.milestones) milestones[m.name] = m.at;
+    for (const auto& m : result.milestones) milestones[m.name] = m.at;
     OJson stalls = OJson::array();
-    for (auto s : result.stalls)
+    for (const auto& s : result.stalls)
         stalls.push_back(OJson{{"kind", s.kind}, {"at", s.at}, {"gameTime", GameTime(s.at)}, {"lasted", s.lasted}, {"state", s.state}});
     OJson summary{{"policy", options.policy},
                   {"seed", options.seed},
@@ -544,7 +549,7 @@ int Simulate(const SimulateOptions& options, std::ostream& out) {
                        NumberUtils::Format(std::round(result.wallSeconds > 0 ? result.gameSeconds / result.wallSeconds : 0.0)),
                        result.stoppedEarly ? " (stopped: every --stop-when milestone reached)" : "");
     OJson milestones = OJson::object();
-    for (auto m : result.milestones) milestones[m.name] = m.at;
+    for (const auto& m : result.milestones) milestones[m.name] = m.at;
     PrintMilestones(out, milestones, false);
     out << "Final figures:\n";
     out << fmt::format("  coins {}, gems {}, player level {}, {} buildings\n", NumberUtils::Format(f["coins"]),
@@ -564,7 +569,7 @@ int Simulate(const SimulateOptions& options, std::ostream& out) {
                        f["tutorialDone"].get<bool>() ? std::string("done") : "at step " + std::to_string(f["tutorialStep"].get<int>()),
                        f["arenaScenario"].get<int>() + 1);
     OJson stalls = OJson::array();
-    for (auto s : result.stalls)
+    for (const auto& s : result.stalls)
         stalls.push_back(OJson{{"kind", s.kind}, {"at", s.at}, {"lasted", s.lasted}, {"state", s.state}});
     PrintStalls(out, stalls);
     out << "Written: " << (options.out / "timeline.csv").string() << ", events.csv, summary.json, report.svg\n";

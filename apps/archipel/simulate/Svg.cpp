@@ -76,7 +76,8 @@ namespace {
 // A round step for about `count` ticks over [0, top].
 double TickStep(double top, int count) {
     if (top <= 0) return 1.0;
-    const double raw = top / count;
+    // A hair below, so that 24.001 hours in 12 ticks still step by 2.
+    const double raw = top / count * (1.0 - 1e-3);
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0})
         if (raw <= factor * magnitude) return factor * magnitude;
@@ -87,14 +88,17 @@ double TickStep(double top, int count) {
 
 std::string DrawReport(const std::string& title, const std::string& subtitle, const std::vector<Panel>& panels,
                        const std::vector<Marker>& markers, double hours) {
-    const double width = 1100, left = 80, right = 190, top = 70, panelHeight = 190, gap = 45;
+    const double width = 1100, left = 80, right = 190, top = 64, panelHeight = 190, gap = 45;
     const double plotWidth = width - left - right;
-    const double height = top + panels.size() * (panelHeight + gap) + 40;
+    // The milestones' list under the plots, three columns.
+    const double listTop = top + panels.size() * (panelHeight + gap) + 30;
+    const size_t listRows = (markers.size() + 2) / 3;
+    const double height = listTop + (markers.empty() ? 0 : 24 + listRows * 16) + 20;
     hours = std::max(hours, 1.0 / 60.0);
     SvgWriter svg(width, height);
     svg.Rect(0, 0, width, height, "#ffffff");
-    svg.Text(left, 28, title, 20, "start", "#222");
-    svg.Text(left, 50, subtitle, 13, "start", "#666");
+    svg.Text(left, 26, title, 20, "start", "#222");
+    svg.Text(left, 46, subtitle, 13, "start", "#666");
     auto xOf = [&](double h) { return left + plotWidth * std::clamp(h / hours, 0.0, 1.0); };
     const double xStep = TickStep(hours, 12);
 
@@ -118,7 +122,7 @@ std::string DrawReport(const std::string& title, const std::string& subtitle, co
             svg.Line(left, yOf(v), left + plotWidth, yOf(v), "#e4e4e4");
             svg.Text(left - 6, yOf(v) + 4, NumberUtils::Format(v), 11, "end", "#555");
         }
-        for (double h = 0; h <= hours + xStep / 2; h += xStep) {
+        for (double h = 0; h <= hours * 1.001; h += xStep) {
             svg.Line(xOf(h), y1, xOf(h), y1 + 4, "#999");
             svg.Text(xOf(h), y1 + 16, fmt::format("{}h", NumberUtils::Format(h)), 11, "middle", "#555");
         }
@@ -147,10 +151,22 @@ std::string DrawReport(const std::string& title, const std::string& subtitle, co
         for (const auto& b : panel.bands) legend(b.label, b.color);
         for (const auto& s : panel.series) legend(s.label, s.color);
     }
-    // Milestone names along the top panel, turned so that close ones stay readable.
-    for (const auto& m : markers)
-        svg.Text(xOf(m.hours) + 3, top + 18, m.label, 10, "start", "#5a5a9a", -35);
-    svg.Text(left + plotWidth / 2, height - 10, "game time (hours)", 12, "middle", "#555");
+    // Milestones: numbered at the top of the plots (close ones staggered), named in the list below.
+    double lastX = -1e9;
+    int level = 0;
+    for (size_t i = 0; i < markers.size(); ++i) {
+        const double x = xOf(markers[i].hours);
+        level = x - lastX < 14 ? (level + 1) % 6 : 0;
+        lastX = x;
+        svg.Text(x + 2, top + 32 + level * 11, std::to_string(i + 1), 10, "start", "#5a5a9a");
+    }
+    svg.Text(width / 2, listTop - 8, "game time (hours)", 12, "middle", "#555");
+    if (!markers.empty()) svg.Text(left, listTop + 14, "Milestones", 14, "start", "#222");
+    for (size_t i = 0; i < markers.size(); ++i) {
+        const double x = left + (i / listRows) * (plotWidth + right - 40) / 3.0;
+        const double y = listTop + 34 + (i % listRows) * 16;
+        svg.Text(x, y, fmt::format("{}. {}", i + 1, markers[i].label), 12, "start", "#333");
+    }
     return svg.Finish();
 }
 
