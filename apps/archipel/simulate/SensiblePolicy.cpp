@@ -147,7 +147,8 @@ double SensiblePolicy::Play(SimGame& game) {
     if (now >= nextShipLook_) SendShips(game);
     if (now >= nextResearchLook_) Research(game);
     // While the tutorial asks for something to buy, the coins are kept for it.
-    if (inTutorial && tutorialWantsCoins_) Invest(game, true);
+    // Long on a step that waits for coins: a plot of ours left empty gets a building that earns them.
+    if (inTutorial && tutorialWantsCoins_) Invest(game, true, true);
     if (!(inTutorial && tutorialWantsCoins_)) {
         UpgradeStorage(game);
         // The army first: once the island makes a steady income a plot is kept for a barrack.
@@ -402,10 +403,28 @@ void SensiblePolicy::SendShips(SimGame& game) {
 }
 
 void SensiblePolicy::Research(SimGame& game) {
-    nextResearchLook_ = game.Elapsed() - game.AwaySeconds() + 30.0;
+    const double now = game.Elapsed() - game.AwaySeconds();
+    nextResearchLook_ = now + 30.0;
+    // A research quest that has waited a quarter of an hour for points: its research is filled with
+    // gems, as a player with gems to spare would.
+    std::string questResearch;
+    for (auto quest : game.Get("quests").value("active", Json::array()))
+        if (quest.value("kind", "") == "ResearchQuest" && quest.value("state", "") == "InProgress")
+            questResearch = quest.value("name", "");
+    if (questResearch.empty()) researchQuestSince_ = -1.0;
+    else if (researchQuestSince_ < 0) researchQuestSince_ = now;
     for (auto r : game.Get("research").value("researches", Json::array())) {
-        if (r.value("state", "") != "open" || !r.value("canBeBought", false)) continue;
+        const std::string state = r.value("state", "");
+        if (state != "open" && state != "started") continue;
         const std::string name = r.value("name", "");
+        const std::string unlocks = r.contains("unlocks") && r["unlocks"].is_string() ? r["unlocks"].get<std::string>() : "";
+        if (!questResearch.empty() && !unlocks.empty() && questResearch.find(unlocks) != std::string::npos &&
+            now - researchQuestSince_ > 900 && game.Try("research fill " + name)) {
+            Invested(game, "research " + name + " filled with gems");
+            researchQuestSince_ = now;
+            continue;
+        }
+        if (!r.value("canBeBought", false)) continue;
         const std::string verb = r.value("kind", "") == "unlock" ? "add " + name + " 1" : "upgrade " + name;
         int bought = 0;
         while (bought < 40 && game.Try("research " + verb)) ++bought;
@@ -473,7 +492,7 @@ void SensiblePolicy::UpgradeStorage(SimGame& game) {
     game.Do("window close StackUpgradePopup");
 }
 
-void SensiblePolicy::Invest(SimGame& game, bool quickOnly) {
+void SensiblePolicy::Invest(SimGame& game, bool quickOnly, bool buildToo) {
     const double coins = Coins(game);
     Json slots = game.Get("slots");
     Json buildings = game.Get("buildings").value("buildings", Json::array());
@@ -519,7 +538,7 @@ void SensiblePolicy::Invest(SimGame& game, bool quickOnly) {
     // An empty plot of ours: build on it.
     bool emptyPlot = false;
     for (auto slot : slots.value("slots", Json::array())) {
-        if (quickOnly) break;
+        if (quickOnly && !buildToo) break;
         if (!slot.value("bought", false) || !slot.value("building", "").empty()) continue;
         emptyPlot = true;
         for (const Kind* kind : wanted(slot.value("biome", 0))) {
@@ -664,6 +683,16 @@ void SensiblePolicy::Army(SimGame& game) {
             Invested(game, "a resurrection");
     if (firstBarrackSlot >= 0 && coins > 400 && game.Try(fmt::format("train {}", firstBarrackSlot)))
         Invested(game, "a unit");
+    // A stronger army for the next battle: the weakest unit upgraded while coins are plentiful.
+    uint64_t weakest = 0;
+    int weakestLevel = 1 << 30;
+    for (auto u : list)
+        if (!u.value("dead", false) && u.value("trained", false) && u.value("level", 0) < weakestLevel) {
+            weakestLevel = u.value("level", 0);
+            weakest = u.value("id", uint64_t{0});
+        }
+    if (weakest != 0 && coins > 2000 * (weakestLevel + 1) && game.Try(fmt::format("unit upgrade {}", weakest)))
+        Invested(game, "a unit upgrade");
     Fight(game);
 }
 

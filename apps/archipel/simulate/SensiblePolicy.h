@@ -52,7 +52,8 @@ private:
     void UpgradeStorage(SimGame& game);
     // Builds, buys a slot or upgrades a figure: the best affordable investment, if any.
     // With `quickOnly`, only an upgrade that pays for itself within two minutes.
-    void Invest(SimGame& game, bool quickOnly = false);
+    // With `buildToo`, a building on an empty plot of ours as well.
+    void Invest(SimGame& game, bool quickOnly = false, bool buildToo = false);
     void Army(SimGame& game);
     void Fight(SimGame& game);
     double Coins(SimGame& game);
@@ -91,6 +92,7 @@ private:
     int lostScenario_ = -1;
     int fights_ = 0;
     double voyageQuestSince_ = -1.0;
+    double researchQuestSince_ = -1.0;
 };
 
 }  // namespace archipel::sim

@@ -491,11 +491,11 @@ void PrintMilestones(std::ostream& out, const OJson& milestones, bool spread) {
     if (milestones.empty()) out << "  none\n";
     for (const auto& [name, value] : milestones.items()) {
         if (spread)
-            out << fmt::format("  {:<28} median {:>11}   min {:>11}   max {:>11}   ({} runs)\n", name,
+            out << fmt::format("  {:<32} median {:>11}   min {:>11}   max {:>11}   ({} runs)\n", name,
                                GameTime(value["median"]), GameTime(value["min"]), GameTime(value["max"]),
                                value["runs"].get<int>());
         else
-            out << fmt::format("  {:<28} {:>11}\n", name, GameTime(value.get<double>()));
+            out << fmt::format("  {:<32} {:>11}\n", name, GameTime(value.get<double>()));
     }
 }
 
