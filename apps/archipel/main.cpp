@@ -205,8 +205,10 @@ int main(int argc, char** argv) {
                                 "A..B: every seed from A to B, in parallel processes, and their spread");
     std::string policies;
     for (const auto& info : sim::Policies()) policies += "\n  " + info.name + ": " + info.description;
-    simulateCommand->add_option("--policy", simulate.policy, "the scripted player (default sensible):" + policies);
-    simulateCommand->add_option("--fps", simulate.fps, "frames a game second (default 10)")->check(CLI::Range(1.0, 1000.0));
+    simulateCommand->add_option("--policy", simulate.policy,
+                                "the scripted player (default sensible):" + policies);
+    simulateCommand->add_option("--fps", simulate.fps, "frames a game second (default 10)")
+        ->check(CLI::Range(1.0, 1000.0));
     simulateCommand->add_option("--out", simulate.out, "folder of the results (default ./simulation)");
     simulateCommand->add_option("--content", simulate.content, "folder of the game content");
     simulateCommand->add_option("--remote", simulate.remote, "remote-configuration values (JSON)");
@@ -214,17 +216,22 @@ int main(int argc, char** argv) {
                                 "start from the save in this folder (copied; the save itself is left alone)");
     simulateCommand->add_option("--stop-when", simulate.stopWhen,
                                 "stop once every milestone named is reached (as in events.csv; repeatable)");
-    simulateCommand->add_option("--jobs", simulate.jobs, "processes at once for --seeds (default: one per core)")
+    simulateCommand
+        ->add_option("--jobs", simulate.jobs, "processes at once for --seeds (default: one per core)")
         ->check(CLI::Range(0, 1024));
     double stallInvest = simulate.stallNoInvestment / 60, stallTutorial = simulate.stallTutorialStep / 60,
            stallQuest = simulate.stallQuest / 60;
-    simulateCommand->add_option("--stall-invest", stallInvest, "minutes of play without buying anything that count as a stall (45)");
-    simulateCommand->add_option("--stall-tutorial", stallTutorial, "minutes on one tutorial step that count as a stall (15)");
-    simulateCommand->add_option("--stall-quest", stallQuest, "minutes without quest progress that count as a stall (180)");
+    simulateCommand->add_option("--stall-invest", stallInvest,
+                                "minutes of play without buying anything that count as a stall (45)");
+    simulateCommand->add_option("--stall-tutorial", stallTutorial,
+                                "minutes on one tutorial step that count as a stall (15)");
+    simulateCommand->add_option("--stall-quest", stallQuest,
+                                "minutes without quest progress that count as a stall (180)");
     bool noProgress = false;
     simulateCommand->add_flag("--no-progress", noProgress, "no progress bar on standard error");
     std::optional<std::string> progressFile;
-    simulateCommand->add_option("--progress-file", progressFile, "game seconds played, rewritten as the run goes")
+    simulateCommand
+        ->add_option("--progress-file", progressFile, "game seconds played, rewritten as the run goes")
         ->group("");
 
     CLI11_PARSE(app, argc, argv);

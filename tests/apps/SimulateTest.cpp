@@ -19,7 +19,8 @@ using Json = nlohmann::json;
 
 // Runs `archipel simulate` with the arguments; its exit status.
 int Simulate(const std::string& args) {
-    const std::string command = std::string(ARCHIPEL_BINARY) + " simulate --no-progress " + args + " >/dev/null";
+    const std::string command =
+        std::string(ARCHIPEL_BINARY) + " simulate --no-progress " + args + " >/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -34,9 +35,10 @@ Json ReadJson(const std::filesystem::path& file) {
 // a second and a stop at the last milestone keep it cheap.
 TEST(SimulateShippedContent, TheSensiblePlayerFinishesTheTutorialTheFirstQuestLineAndReachesTheArena) {
     testing::TempFolder folder;
-    const int status = Simulate("--seeds 1..5 --jobs 5 --hours 24 --fps 2 --stop-when \"tutorial done\" "
-                                "--stop-when \"questline_settling_in done\" --stop-when \"arena reached\" --out " +
-                                folder.Path().string());
+    const int status = Simulate(
+        "--seeds 1..5 --jobs 5 --hours 24 --fps 2 --stop-when \"tutorial done\" "
+        "--stop-when \"questline_settling_in done\" --stop-when \"arena reached\" --out " +
+        folder.Path().string());
     const Json summary = ReadJson(folder.Path() / "summary.json");
     ASSERT_TRUE(summary.is_object()) << "exit status " << status;
     EXPECT_EQ(summary["failedRuns"], 0);
@@ -59,7 +61,8 @@ TEST(SimulateShippedContent, TheSensiblePlayerFinishesTheTutorialTheFirstQuestLi
 // island that earned while it was away; every minute of the run, away or not, has its row.
 TEST(SimulateIdle, TimeAwayIsPlayedThroughTheOfflineRulesAndFillsTheTimeline) {
     testing::TempFolder folder;
-    ASSERT_EQ(Simulate("--policy idle --hours 9 --fps 2 --stall-invest 10000 --stall-quest 10000 --stall-tutorial 10000 --out " +
+    ASSERT_EQ(Simulate("--policy idle --hours 9 --fps 2 --stall-invest 10000 --stall-quest 10000 "
+                       "--stall-tutorial 10000 --out " +
                        folder.Path().string()),
               0);
     const Json summary = ReadJson(folder.Path() / "summary.json");
@@ -77,7 +80,8 @@ TEST(SimulateIdle, TimeAwayIsPlayedThroughTheOfflineRulesAndFillsTheTimeline) {
         if (rows == 0) continue;
         std::stringstream fields(line);
         std::string minute, hours, isAway, coins, gems, earned;
-        for (auto* field : {&minute, &hours, &isAway, &coins, &gems, &earned}) std::getline(fields, *field, ',');
+        for (auto* field : {&minute, &hours, &isAway, &coins, &gems, &earned})
+            std::getline(fields, *field, ',');
         if (isAway == "1") {
             ++away;
             if (!wasAway && coinsBefore == 0) coinsBefore = std::stod(earned);
@@ -105,8 +109,8 @@ TEST(SimulateOptions, BadOptionsAreRefused) {
 
 TEST(SimulateReport, TextsAreEscapedAndEveryPolicyIsListed) {
     EXPECT_EQ(sim::SvgWriter::Escape("a<b & \"c\">"), "a&lt;b &amp; &quot;c&quot;&gt;");
-    const std::string svg = sim::DrawReport("t & t", "s", {{"coins", {{"coins", "#000", {{0, 1}, {1, 5}}}}, {}}},
-                                            {{0.5, "level <2>"}}, 1.0);
+    const std::string svg = sim::DrawReport(
+        "t & t", "s", {{"coins", {{"coins", "#000", {{0, 1}, {1, 5}}}}, {}}}, {{0.5, "level <2>"}}, 1.0);
     EXPECT_NE(svg.find("level &lt;2&gt;"), std::string::npos);
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
     EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -41,13 +41,27 @@ struct Child {
 };
 
 std::vector<std::string> ChildArgs(const SimulateOptions& o, uint64_t seed, const fs::path& folder) {
-    std::vector<std::string> args = {o.executable.string(), "simulate", "--seed", std::to_string(seed),
-                                     "--hours", fmt::format("{}", o.hours), "--policy", o.policy,
-                                     "--fps", fmt::format("{}", o.fps), "--out", folder.string(),
-                                     "--no-progress", "--progress-file", (folder / "progress").string(),
-                                     "--stall-invest", fmt::format("{}", o.stallNoInvestment / 60),
-                                     "--stall-tutorial", fmt::format("{}", o.stallTutorialStep / 60),
-                                     "--stall-quest", fmt::format("{}", o.stallQuest / 60)};
+    std::vector<std::string> args = {o.executable.string(),
+                                     "simulate",
+                                     "--seed",
+                                     std::to_string(seed),
+                                     "--hours",
+                                     fmt::format("{}", o.hours),
+                                     "--policy",
+                                     o.policy,
+                                     "--fps",
+                                     fmt::format("{}", o.fps),
+                                     "--out",
+                                     folder.string(),
+                                     "--no-progress",
+                                     "--progress-file",
+                                     (folder / "progress").string(),
+                                     "--stall-invest",
+                                     fmt::format("{}", o.stallNoInvestment / 60),
+                                     "--stall-tutorial",
+                                     fmt::format("{}", o.stallTutorialStep / 60),
+                                     "--stall-quest",
+                                     fmt::format("{}", o.stallQuest / 60)};
     if (o.content) args.insert(args.end(), {"--content", o.content->string()});
     if (o.remote) args.insert(args.end(), {"--remote", o.remote->string()});
     if (o.dataDir) args.insert(args.end(), {"--data-dir", o.dataDir->string()});
@@ -108,7 +122,8 @@ std::vector<std::string> CsvFields(const std::string& line) {
 }
 
 // Columns of a timeline by name: value per minute.
-std::map<std::string, std::vector<double>> ReadTimeline(const fs::path& file, const std::vector<std::string>& columns) {
+std::map<std::string, std::vector<double>> ReadTimeline(const fs::path& file,
+                                                        const std::vector<std::string>& columns) {
     std::map<std::string, std::vector<double>> out;
     std::ifstream in(file);
     std::string line;
@@ -174,14 +189,17 @@ std::optional<std::string> RunMonteCarlo(const SimulateOptions& options, OJson& 
         if (options.progress) {
             double played = 0.0;
             for (const auto& c : children) played += c.done ? options.hours * 3600.0 : Progress(c);
-            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const double share = total > 0 ? std::clamp(played / total, 0.0, 1.0) : 1.0;
             const int filled = static_cast<int>(share * 30);
-            std::cerr << fmt::format("\r[{}{}] {:3.0f}%  {} of {} seeds done, {} running  game {} played  wall {}  x{}   ",
-                                     std::string(filled, '#'), std::string(30 - filled, '.'), share * 100, finished,
-                                     children.size(), running, GameTime(played), GameTime(wall),
-                                     NumberUtils::Format(wall > 0 ? std::round(played / wall) : 0.0))
-                      << std::flush;
+            std::cerr
+                << fmt::format(
+                       "\r[{}{}] {:3.0f}%  {} of {} seeds done, {} running  game {} played  wall {}  x{}   ",
+                       std::string(filled, '#'), std::string(30 - filled, '.'), share * 100, finished,
+                       children.size(), running, GameTime(played), GameTime(wall),
+                       NumberUtils::Format(wall > 0 ? std::round(played / wall) : 0.0))
+                << std::flush;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -192,8 +210,16 @@ std::optional<std::string> RunMonteCarlo(const SimulateOptions& options, OJson& 
     std::map<std::string, std::vector<double>> milestoneTimes;
     std::vector<std::string> milestoneOrder;
     std::map<std::string, std::vector<double>> finals;
-    const std::vector<std::string> figures = {"coins", "gems", "level", "buildings", "coinsEarned", "expeditions",
-                                              "researchCompleted", "questsCompleted", "tutorialStep", "arenaScenario"};
+    const std::vector<std::string> figures = {"coins",
+                                              "gems",
+                                              "level",
+                                              "buildings",
+                                              "coinsEarned",
+                                              "expeditions",
+                                              "researchCompleted",
+                                              "questsCompleted",
+                                              "tutorialStep",
+                                              "arenaScenario"};
     OJson runs = OJson::array();
     OJson stalls = OJson::array();
     double gameSeconds = 0.0;
@@ -203,7 +229,9 @@ std::optional<std::string> RunMonteCarlo(const SimulateOptions& options, OJson& 
         const auto s = OJson::parse(in, nullptr, false);
         if (!s.is_object() || (c.status != 0 && c.status != 3)) {
             ++failedRuns;
-            runs.push_back(OJson{{"seed", c.seed}, {"exit", c.status}, {"error", "the run failed: see " + (c.folder / "stderr.txt").string()}});
+            runs.push_back(OJson{{"seed", c.seed},
+                                 {"exit", c.status},
+                                 {"error", "the run failed: see " + (c.folder / "stderr.txt").string()}});
             continue;
         }
         gameSeconds += s.value("gameSeconds", 0.0);
@@ -212,17 +240,22 @@ std::optional<std::string> RunMonteCarlo(const SimulateOptions& options, OJson& 
             milestoneTimes[name].push_back(at.get<double>());
         }
         for (const auto& f : figures)
-            if (s["final"].contains(f) && s["final"][f].is_number()) finals[f].push_back(s["final"][f].get<double>());
+            if (s["final"].contains(f) && s["final"][f].is_number())
+                finals[f].push_back(s["final"][f].get<double>());
         for (const auto& stall : s["stalls"]) {
             OJson entry = stall;
             entry["seed"] = c.seed;
             stalls.push_back(entry);
         }
-        runs.push_back(OJson{{"seed", c.seed}, {"exit", c.status}, {"folder", c.folder.string()}, {"milestones", s["milestones"]}});
+        runs.push_back(OJson{{"seed", c.seed},
+                             {"exit", c.status},
+                             {"folder", c.folder.string()},
+                             {"milestones", s["milestones"]}});
     }
     // Milestones in the order of their median time.
     std::sort(milestoneOrder.begin(), milestoneOrder.end(), [&](const std::string& a, const std::string& b) {
-        return Spread(milestoneTimes[a])["median"].get<double>() < Spread(milestoneTimes[b])["median"].get<double>();
+        return Spread(milestoneTimes[a])["median"].get<double>() <
+               Spread(milestoneTimes[b])["median"].get<double>();
     });
     OJson milestoneSpread = OJson::object();
     for (const auto& name : milestoneOrder) milestoneSpread[name] = Spread(milestoneTimes[name]);
@@ -247,8 +280,9 @@ std::optional<std::string> RunMonteCarlo(const SimulateOptions& options, OJson& 
         events << "milestone,runs,min_seconds,median_seconds,max_seconds,min,median,max\n";
         for (const auto& name : milestoneOrder) {
             const OJson s = Spread(milestoneTimes[name]);
-            events << '"' << name << "\"," << s["runs"] << ',' << s["min"] << ',' << s["median"] << ',' << s["max"]
-                   << ',' << GameTime(s["min"]) << ',' << GameTime(s["median"]) << ',' << GameTime(s["max"]) << '\n';
+            events << '"' << name << "\"," << s["runs"] << ',' << s["min"] << ',' << s["median"] << ','
+                   << s["max"] << ',' << GameTime(s["min"]) << ',' << GameTime(s["median"]) << ','
+                   << GameTime(s["max"]) << '\n';
         }
     }
     // The band plot: lowest, median and highest of each figure per minute over the seeds.
@@ -280,16 +314,18 @@ std::optional<std::string> RunMonteCarlo(const SimulateOptions& options, OJson& 
     for (const auto& t : timelines)
         if (t.count("coins")) hours = std::max(hours, (t.at("coins").size() - 1) / 60.0);
     const std::vector<Panel> panels = {
-        {"Coins held (band: lowest to highest of the seeds, line: median)", {}, {band("coins", "coins", "#d4a017")}},
+        {"Coins held (band: lowest to highest of the seeds, line: median)",
+         {},
+         {band("coins", "coins", "#d4a017")}},
         {"Income: coins earned per minute", {}, {band("income_per_minute", "coins / min", "#2e8b57")}},
         {"Player level", {}, {band("level", "player level", "#1f77b4")}},
         {"Buildings", {}, {band("buildings", "buildings", "#444444")}},
     };
-    std::ofstream(options.out / "report.svg")
-        << DrawReport("Archipel: simulated players",
-                      fmt::format("policy {}, seeds {}..{}, {} frames a second; milestones at their median time",
-                                  options.policy, first, last, options.fps),
-                      panels, markers, hours);
+    std::ofstream(options.out / "report.svg") << DrawReport(
+        "Archipel: simulated players",
+        fmt::format("policy {}, seeds {}..{}, {} frames a second; milestones at their median time",
+                    options.policy, first, last, options.fps),
+        panels, markers, hours);
     return std::nullopt;
 }
 

@@ -20,8 +20,7 @@ const std::vector<PolicyInfo>& Policies() {
          "plays attentively: follows the tutorial, builds, upgrades the best figure, sells when the storage "
          "fills, sends ships, researches, claims, fights the arena when it can win",
          [] { return std::make_unique<SensiblePolicy>(); }},
-        {"idle",
-         "builds, then leaves the game for hours and comes back for a short session (offline income)",
+        {"idle", "builds, then leaves the game for hours and comes back for a short session (offline income)",
          [] { return std::make_unique<IdlePolicy>(); }},
     };
     return list;

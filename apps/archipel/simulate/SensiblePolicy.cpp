@@ -44,7 +44,8 @@ void SensiblePolicy::LearnContent(SimGame& game) {
     // Every building kind a research unlocks, with what it costs and makes.
     std::set<std::string> names;
     for (auto research : game.Get("research").value("researches", Json::array()))
-        if (research.value("kind", "") == "unlock" && research.contains("unlocks") && research["unlocks"].is_string())
+        if (research.value("kind", "") == "unlock" && research.contains("unlocks") &&
+            research["unlocks"].is_string())
             names.insert(research["unlocks"].get<std::string>());
     for (const auto& name : names) {
         Json config = game.Get("config " + name).value("config", Json::object());
@@ -59,8 +60,8 @@ void SensiblePolicy::LearnContent(SimGame& game) {
             kind.inputs.push_back(input.value("itemID", uint64_t{0}));
         auto prices = config.value("buyPrices", Json::array());
         if (!prices.empty()) kind.firstPrice = Number(prices[0]["amount"]);
-        for (const char* figure :
-             {"ProductionPerCycle", "ProductionTime", "Capacity", "WorkerCount", "WorkerSpeed", "WorkerSentRate"})
+        for (const char* figure : {"ProductionPerCycle", "ProductionTime", "Capacity", "WorkerCount",
+                                   "WorkerSpeed", "WorkerSentRate"})
             kind.figures[figure] = config.value(figure, Json::object());
         kinds_[name] = std::move(kind);
     }
@@ -93,7 +94,8 @@ std::string SensiblePolicy::ChestOfType(SimGame& game, int type) {
 
 bool SensiblePolicy::LandsPaid(SimGame& game) {
     for (auto land : game.Get("lands").value("lands", Json::array()))
-        if (!land.value("unlocked", false) && land.value("playerLevel", 0) >= land.value("requiredPlayerLevel", 0))
+        if (!land.value("unlocked", false) &&
+            land.value("playerLevel", 0) >= land.value("requiredPlayerLevel", 0))
             return false;
     return true;
 }
@@ -168,8 +170,9 @@ void SensiblePolicy::AnswerPopups(SimGame& game) {
             game.Advance(0.2);
             if (!game.Try("press RewardPopup Claim")) game.Do("window close RewardPopup");
         } else if (window == "NewBuildingInfoPopup" || window == "RateUsPopup" || window == "NoCurrency" ||
-                   window == "NotEnoughPopup" || window == "UIMissingUnits" || window == "SpecialOfferPopup" ||
-                   window == "ChestPopup" || window == "DoubleProfits" || window == "AdInfoPopup") {
+                   window == "NotEnoughPopup" || window == "UIMissingUnits" ||
+                   window == "SpecialOfferPopup" || window == "ChestPopup" || window == "DoubleProfits" ||
+                   window == "AdInfoPopup") {
             game.Do("window close " + window);
         }
     }
@@ -188,8 +191,8 @@ bool SensiblePolicy::FollowTutorial(SimGame& game, Json& t) {
     }
     const std::string kind = t.value("kind", "");
     Json s = t.value("settings", Json::object());
-    tutorialWantsCoins_ = kind == "BuyBuildingStep" || kind == "BuyLevelSlotStep" || kind == "UpgradeBuildingStep" ||
-                          kind == "CollectCurrencyStep";
+    tutorialWantsCoins_ = kind == "BuyBuildingStep" || kind == "BuyLevelSlotStep" ||
+                          kind == "UpgradeBuildingStep" || kind == "CollectCurrencyStep";
     const int slot = s.value("slotIndex", -1);
     Wait(fmt::format("tutorial step {} ({}): {}", step, kind, t.value("waitsFor", "")));
     if (t.value("dialog", Json::object()).value("open", false)) {
@@ -208,7 +211,8 @@ bool SensiblePolicy::FollowTutorial(SimGame& game, Json& t) {
                 if (s.value("bought", false) || !s.value("available", false)) continue;
                 if (Coins(game) < Number(slots["nextSlotPrice"]["amount"], 1e18)) Sell(game, false);
                 if (game.Try(fmt::format("slot buy {}", s.value("index", 0))))
-                    Invested(game, fmt::format("plot {} (before the tutorial's plot {})", s.value("index", 0), slot));
+                    Invested(game, fmt::format("plot {} (before the tutorial's plot {})", s.value("index", 0),
+                                               slot));
                 break;
             }
         }
@@ -217,7 +221,8 @@ bool SensiblePolicy::FollowTutorial(SimGame& game, Json& t) {
     if (kind == "BuyBuildingStep") {
         const std::string building = std::to_string(s.value("generatorConfig", uint64_t{0}));
         if (game.Try(fmt::format("build {} {}", slot, building)) ||
-            (game.Try(fmt::format("slot buy {}", slot)) && game.Try(fmt::format("build {} {}", slot, building)))) {
+            (game.Try(fmt::format("slot buy {}", slot)) &&
+             game.Try(fmt::format("build {} {}", slot, building)))) {
             Invested(game, "building " + building + " (tutorial)");
             return true;
         }
@@ -233,7 +238,8 @@ bool SensiblePolicy::FollowTutorial(SimGame& game, Json& t) {
         return true;
     }
     if (kind == "CollectCurrencyStep") {
-        if (Held(game, s.value("currencyConfig", kCoins)) < Number(s.value("amount", Json()))) Sell(game, true);
+        if (Held(game, s.value("currencyConfig", kCoins)) < Number(s.value("amount", Json())))
+            Sell(game, true);
         return true;
     }
     if (kind == "SellResourcesFromStorageStep") {
@@ -306,8 +312,7 @@ void SensiblePolicy::TapExtras(SimGame& game) {
     Json showing = timeline.value("showing", Json::object());
     bool tapped = false;
     if (showing.value("seagull", false)) tapped |= game.Try("tap Bird");
-    if (showing.value("miniReward", Json()).is_object())
-        tapped |= game.Try("tap Look");
+    if (showing.value("miniReward", Json()).is_object()) tapped |= game.Try("tap Look");
     if (showing.value("ship", false)) tapped |= game.Try("tap Ship") || game.Try("tap PassingShip");
     if (tapped) AnswerPopups(game);
 }
@@ -315,12 +320,29 @@ void SensiblePolicy::TapExtras(SimGame& game) {
 void SensiblePolicy::Claim(SimGame& game) {
     Json quests = game.Get("quests");
     for (auto quest : quests.value("active", Json::array()))
-        if (quest.value("state", "") == "Calimable") game.Do(fmt::format("quest claim {}", quest.value("id", uint64_t{0})));
+        if (quest.value("state", "") == "Calimable")
+            game.Do(fmt::format("quest claim {}", quest.value("id", uint64_t{0})));
     Json achievements = game.Get("achievements");
     if (achievements.value("anyToClaim", false))
         for (auto a : achievements.value("achievements", Json::array()))
             if (a.value("canBeClaimed", false)) game.Do("achievement claim " + a.value("name", ""));
     Json chests = game.Get("chests");
+    // A quest that waits for a chest: after a quarter hour one is opened with a key or gems.
+    bool chestQuest = false;
+    for (auto quest : quests.value("active", Json::array()))
+        chestQuest |= quest.value("kind", "") == "OpenChestQuest" && quest.value("state", "") == "InProgress";
+    const double now = game.Elapsed() - game.AwaySeconds();
+    if (!chestQuest)
+        chestQuestSince_ = -1.0;
+    else if (chestQuestSince_ < 0)
+        chestQuestSince_ = now;
+    if (chestQuest && now - chestQuestSince_ > 900 && !chests.value("anyFree", false))
+        for (auto chest : chests.value("chests", Json::array()))
+            if (chest.value("canBeOpened", false) && game.Try("chest open " + chest.value("name", ""))) {
+                Invested(game, "a " + chest.value("name", "") + " for a quest");
+                AnswerPopups(game);
+                break;
+            }
     if (chests.value("anyFree", false))
         for (auto chest : chests.value("chests", Json::array()))
             if (chest.value("free", false) && chest.value("openButton", false)) {
@@ -354,8 +376,10 @@ void SensiblePolicy::PayLands(SimGame& game) {
         const std::string name = land.value("name", "");
         Json paid = game.Do("land pay " + name);
         if (!paid.value("ok", false)) continue;
-        if (!missing || paid.value("unlocked", false)) Invested(game, "land " + name);
-        else if (paid.dump().find("paid") != std::string::npos) Invested(game, "payment toward land " + name);
+        if (!missing || paid.value("unlocked", false))
+            Invested(game, "land " + name);
+        else if (paid.dump().find("paid") != std::string::npos)
+            Invested(game, "payment toward land " + name);
     }
 }
 
@@ -366,13 +390,16 @@ void SensiblePolicy::SendShips(SimGame& game) {
     // as a player in a hurry would, once the quest has waited a while.
     bool voyageQuest = false;
     for (auto quest : game.Get("quests").value("active", Json::array()))
-        voyageQuest |= (quest.value("kind", "") == "SendShipToQuest" || quest.value("kind", "") == "SendShipQuest") &&
-                       quest.value("state", "") == "InProgress";
+        voyageQuest |=
+            (quest.value("kind", "") == "SendShipToQuest" || quest.value("kind", "") == "SendShipQuest") &&
+            quest.value("state", "") == "InProgress";
     const double now = game.Elapsed() - game.AwaySeconds();
-    if (!voyageQuest) voyageQuestSince_ = -1.0;
-    else if (voyageQuestSince_ < 0) voyageQuestSince_ = now;
-    if (voyageQuest && now - voyageQuestSince_ > 600 && dock.value("canStart", 0) <= 0 && dock.value("shipsOut", 0) == 0 &&
-        game.Try("expedition reset")) {
+    if (!voyageQuest)
+        voyageQuestSince_ = -1.0;
+    else if (voyageQuestSince_ < 0)
+        voyageQuestSince_ = now;
+    if (voyageQuest && now - voyageQuestSince_ > 600 && dock.value("canStart", 0) <= 0 &&
+        dock.value("shipsOut", 0) == 0 && game.Try("expedition reset")) {
         Invested(game, "a reset of the day's voyages");
         voyageQuestSince_ = now;
         dock = game.Get("dock");
@@ -411,13 +438,16 @@ void SensiblePolicy::Research(SimGame& game) {
     for (auto quest : game.Get("quests").value("active", Json::array()))
         if (quest.value("kind", "") == "ResearchQuest" && quest.value("state", "") == "InProgress")
             questResearch = quest.value("name", "");
-    if (questResearch.empty()) researchQuestSince_ = -1.0;
-    else if (researchQuestSince_ < 0) researchQuestSince_ = now;
+    if (questResearch.empty())
+        researchQuestSince_ = -1.0;
+    else if (researchQuestSince_ < 0)
+        researchQuestSince_ = now;
     for (auto r : game.Get("research").value("researches", Json::array())) {
         const std::string state = r.value("state", "");
         if (state != "open" && state != "started") continue;
         const std::string name = r.value("name", "");
-        const std::string unlocks = r.contains("unlocks") && r["unlocks"].is_string() ? r["unlocks"].get<std::string>() : "";
+        const std::string unlocks =
+            r.contains("unlocks") && r["unlocks"].is_string() ? r["unlocks"].get<std::string>() : "";
         if (!questResearch.empty() && !unlocks.empty() && questResearch.find(unlocks) != std::string::npos &&
             now - researchQuestSince_ > 900 && game.Try("research fill " + name)) {
             Invested(game, "research " + name + " filled with gems");
@@ -536,11 +566,29 @@ void SensiblePolicy::Invest(SimGame& game, bool quickOnly, bool buildToo) {
     };
 
     // An empty plot of ours: build on it.
+    // Once four producers stand, the first free plot of the barrack's biome waits for the barrack.
+    int producers = 0;
+    bool barrack = false;
+    for (const auto& [name, n] : count) {
+        auto it = kinds_.find(name);
+        if (it == kinds_.end()) continue;
+        barrack |= it->second.barrack;
+        if (!it->second.barrack) producers += n;
+    }
+    int barrackBiome = -1;
+    if (!barrack && producers >= 4)
+        for (const auto& [name, kind] : kinds_)
+            if (kind.barrack) barrackBiome = kind.biome;
     bool emptyPlot = false;
     for (auto slot : slots.value("slots", Json::array())) {
         if (quickOnly && !buildToo) break;
         if (!slot.value("bought", false) || !slot.value("building", "").empty()) continue;
         emptyPlot = true;
+        if (slot.value("biome", 0) == barrackBiome) {
+            nextArmyLook_ = 0.0;
+            barrackBiome = -1;
+            continue;
+        }
         for (const Kind* kind : wanted(slot.value("biome", 0))) {
             if (game.Try(fmt::format("build {} {}", slot.value("index", 0), kind->name))) {
                 Invested(game, "building " + kind->name);
@@ -548,7 +596,25 @@ void SensiblePolicy::Invest(SimGame& game, bool quickOnly, bool buildToo) {
             }
         }
     }
-    const double slotPrice = Number(slots["nextSlotPrice"]["amount"], std::numeric_limits<double>::infinity());
+    const double slotPrice =
+        Number(slots["nextSlotPrice"]["amount"], std::numeric_limits<double>::infinity());
+    // A kind a quest asks for with no plot of its biome free or for sale: a building makes room.
+    if (!quickOnly) {
+        for (const auto& name : questKinds) {
+            const Kind& kind = kinds_[name];
+            if (!unlocked.count(name) || coins < kind.firstPrice * 2) continue;
+            bool room = false;
+            for (auto slot : slots.value("slots", Json::array()))
+                room |= slot.value("biome", 0) == kind.biome && slot.value("available", false) &&
+                        (!slot.value("bought", false) || slot.value("building", "").empty());
+            if (room) continue;
+            const int freed = MakeRoom(game, kind.biome, name);
+            if (freed >= 0 && game.Try(fmt::format("build {} {}", freed, name))) {
+                Invested(game, "building " + name + " for a quest");
+                return;
+            }
+        }
+    }
     // A plot that can be bought, with a kind to put on it.
     if (!quickOnly && !emptyPlot && coins >= slotPrice) {
         for (auto slot : slots.value("slots", Json::array())) {
@@ -570,8 +636,8 @@ void SensiblePolicy::Invest(SimGame& game, bool quickOnly, bool buildToo) {
         const Kind& kind = it->second;
         Json& f = b["figures"];
         auto value = [&](const char* name) { return Number(f[name]["value"]); };
-        const double base = Throughput(value("ProductionPerCycle"), value("ProductionTime"), value("WorkerCount"),
-                                       value("WorkerSpeed"), value("WorkerSentRate"));
+        const double base = Throughput(value("ProductionPerCycle"), value("ProductionTime"),
+                                       value("WorkerCount"), value("WorkerSpeed"), value("WorkerSentRate"));
         const double worth = ItemValue(game, kind.produced);
         for (const char* name :
              {"ProductionPerCycle", "ProductionTime", "WorkerCount", "WorkerSpeed", "WorkerSentRate"}) {
@@ -608,7 +674,8 @@ void SensiblePolicy::Invest(SimGame& game, bool quickOnly, bool buildToo) {
             if (it == kinds_.end() || it->second.barrack) continue;
             for (const auto& [name, figure] : b["figures"].items()) {
                 const double price = Number(figure["upgradePrice"]["amount"]);
-                if (figure.value("maxed", false) || price <= 0 || price * 10 > coins || price >= cheapest) continue;
+                if (figure.value("maxed", false) || price <= 0 || price * 10 > coins || price >= cheapest)
+                    continue;
                 cheapest = price;
                 bestPrice = price;
                 bestLine = fmt::format("upgrade {} {}", b.value("slot", 0), name);
@@ -630,6 +697,34 @@ void SensiblePolicy::Invest(SimGame& game, bool quickOnly, bool buildToo) {
         return;
     }
     Wait(fmt::format("coins for the next plot ({} of {})", coins, slotPrice));
+}
+
+int SensiblePolicy::MakeRoom(SimGame& game, int biome, const std::string& keep) {
+    std::map<std::string, int> count;
+    Json buildings = game.Get("buildings").value("buildings", Json::array());
+    for (auto b : buildings) ++count[b.value("kind", "")];
+    Json slots = game.Get("slots");
+    std::map<int, int> biomeOf;
+    for (auto s : slots.value("slots", Json::array())) biomeOf[s.value("index", -1)] = s.value("biome", 0);
+    // The building worth least of the kind there is most of, never a barrack or the kind wanted.
+    int slot = -1;
+    double worst = std::numeric_limits<double>::infinity();
+    for (auto b : buildings) {
+        const std::string kind = b.value("kind", "");
+        auto it = kinds_.find(kind);
+        const int index = b.value("slot", -1);
+        if (it == kinds_.end() || it->second.barrack || kind == keep || biomeOf[index] != biome ||
+            count[kind] < 2)
+            continue;
+        const double worth = ItemValue(game, it->second.produced) / static_cast<double>(count[kind]);
+        if (worth < worst) {
+            worst = worth;
+            slot = index;
+        }
+    }
+    if (slot < 0 || !game.Try(fmt::format("sell {}", slot))) return -1;
+    Invested(game, fmt::format("room on plot {}", slot));
+    return slot;
 }
 
 void SensiblePolicy::Army(SimGame& game) {
@@ -665,6 +760,10 @@ void SensiblePolicy::Army(SimGame& game) {
                     built = true;
                     break;
                 }
+            bool plotLeft = false;
+            for (auto slot : slots.value("slots", Json::array()))
+                plotLeft |= !slot.value("bought", false) && slot.value("available", false) &&
+                            slot.value("biome", 0) == spear->biome;
             if (!built && coins >= spear->firstPrice + Number(slots["nextSlotPrice"]["amount"], 1e18))
                 for (auto slot : slots.value("slots", Json::array()))
                     if (!slot.value("bought", false) && slot.value("available", false) &&
@@ -673,6 +772,12 @@ void SensiblePolicy::Army(SimGame& game) {
                         Invested(game, fmt::format("plot {} for a barrack", slot.value("index", 0)));
                         break;
                     }
+            // Every plot taken and none left to buy: the barrack replaces a building.
+            if (!built && !plotLeft) {
+                const int room = MakeRoom(game, spear->biome, "");
+                if (room >= 0 && game.Try(fmt::format("build {} {}", room, spear->name)))
+                    Invested(game, "building " + spear->name);
+            }
         }
         return;
     }
@@ -691,7 +796,8 @@ void SensiblePolicy::Army(SimGame& game) {
             weakestLevel = u.value("level", 0);
             weakest = u.value("id", uint64_t{0});
         }
-    if (weakest != 0 && coins > 2000 * (weakestLevel + 1) && game.Try(fmt::format("unit upgrade {}", weakest)))
+    if (weakest != 0 && coins > 2000 * (weakestLevel + 1) &&
+        game.Try(fmt::format("unit upgrade {}", weakest)))
         Invested(game, "a unit upgrade");
     Fight(game);
 }
@@ -728,8 +834,7 @@ void SensiblePolicy::Fight(SimGame& game) {
         state = game.Get("arena");
         if (state.value("roundEnded", false)) break;
     }
-    const bool won = state.value("result", Json::object()).is_object() &&
-                     state["result"].value("win", false);
+    const bool won = state.value("result", Json::object()).is_object() && state["result"].value("win", false);
     if (!won) {
         lostScenario_ = scenario;
         lostWithStrength_ = strength;

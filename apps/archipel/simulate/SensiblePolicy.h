@@ -55,6 +55,9 @@ private:
     // With `buildToo`, a building on an empty plot of ours as well.
     void Invest(SimGame& game, bool quickOnly = false, bool buildToo = false);
     void Army(SimGame& game);
+    // Demolishes a building on a plot of `biome` (not of kind `keep`) to make room: the plot
+    // freed, or -1 when there is none to spare.
+    int MakeRoom(SimGame& game, int biome, const std::string& keep);
     void Fight(SimGame& game);
     double Coins(SimGame& game);
     double Held(SimGame& game, uint64_t item);
@@ -93,6 +96,7 @@ private:
     int fights_ = 0;
     double voyageQuestSince_ = -1.0;
     double researchQuestSince_ = -1.0;
+    double chestQuestSince_ = -1.0;
 };
 
 }  // namespace archipel::sim

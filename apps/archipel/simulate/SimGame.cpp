@@ -10,6 +10,7 @@
 #include "core/configs/MasterConfig.h"
 #include "core/items/ItemConfig.h"
 #include "core/items/ItemIconsConfig.h"
+#include "core/items/StackRecord.h"
 #include "core/save/Player.h"
 #include "game/generators/Generator.h"
 #include "game/generators/GeneratorComponent.h"
@@ -18,7 +19,6 @@
 #include "game/levels/LandData.h"
 #include "game/quests/QuestLine.h"
 #include "game/quests/QuestlineTemplate.h"
-#include "core/items/StackRecord.h"
 
 namespace archipel::sim {
 
@@ -49,13 +49,14 @@ void SimGame::Subscribe() {
         if (!config || config->producedItem.id == 0) return;
         made_[config->producedItem.id] += generator->ProductionPerCycle.Value();
     });
-    subscriptions_.emplace_back(Events::OnItemExchanged, [this](const ItemAmount& given, const ItemAmount& got) {
-        const auto* registry = MasterConfig::Current();
-        const auto* item = registry ? registry->Get<ItemConfig>(given.itemID) : nullptr;
-        if (!item || !item->isAddedToStack) return;
-        sold_[given.itemID] += given.amount;
-        saleIncome_ += got.amount;
-    });
+    subscriptions_.emplace_back(
+        Events::OnItemExchanged, [this](const ItemAmount& given, const ItemAmount& got) {
+            const auto* registry = MasterConfig::Current();
+            const auto* item = registry ? registry->Get<ItemConfig>(given.itemID) : nullptr;
+            if (!item || !item->isAddedToStack) return;
+            sold_[given.itemID] += given.amount;
+            saleIncome_ += got.amount;
+        });
     subscriptions_.emplace_back(Events::OnExpeditionCompleted, [this](uint64_t) { ++expeditionsCompleted_; });
     subscriptions_.emplace_back(Events::OnExpeditionStarted, [this](uint64_t) { Mark("first expedition"); });
     subscriptions_.emplace_back(Events::OnResearchComplete, [this](uint64_t) { Mark("first research"); });

@@ -136,7 +136,8 @@ std::string CsvText(const std::string& text) {
 }
 
 std::string CsvNumber(double value) {
-    if (std::abs(value - std::round(value)) < 1e-9 && std::abs(value) < 1e15) return fmt::format("{}", std::llround(value));
+    if (std::abs(value - std::round(value)) < 1e-9 && std::abs(value) < 1e15)
+        return fmt::format("{}", std::llround(value));
     return fmt::format("{:.3f}", value);
 }
 
@@ -164,8 +165,8 @@ void WriteTimeline(const fs::path& file, const std::vector<Row>& rows, const Cat
         }
         out << ',' << CsvNumber(r.storageCount) << ',' << CsvNumber(r.storageCapacity) << ','
             << fmt::format("{:.3f}", r.storageCapacity > 0 ? r.storageCount / r.storageCapacity : 0.0) << ','
-            << r.expeditions << ',' << r.research << ',' << CsvText(r.questLine) << ',' << CsvText(r.quests) << ','
-            << r.questsCompleted << ',' << r.tutorialStep << ',' << (r.tutorialDone ? 1 : 0) << ','
+            << r.expeditions << ',' << r.research << ',' << CsvText(r.questLine) << ',' << CsvText(r.quests)
+            << ',' << r.questsCompleted << ',' << r.tutorialStep << ',' << (r.tutorialDone ? 1 : 0) << ','
             << r.arenaScenario << ',' << r.arenaFights << '\n';
     }
 }
@@ -179,13 +180,14 @@ public:
     void Look(SimGame& game, const Policy& policy, const Row& row, std::vector<Stall>& stalls) {
         const double played = game.Elapsed() - game.AwaySeconds();
         auto state = [&] {
-            return fmt::format("coins {}, gems {}, level {}, {} buildings, storage {}/{}, tutorial step {}, quests {} ({}); "
-                               "last bought: {}; waiting for: {}",
-                               NumberUtils::Format(row.coins), NumberUtils::Format(row.gems), row.level,
-                               row.buildingCount, NumberUtils::Format(row.storageCount),
-                               NumberUtils::Format(row.storageCapacity), row.tutorialDone ? std::string("done") : std::to_string(row.tutorialStep),
-                               row.quests.empty() ? std::string("none") : row.quests, row.questLine,
-                               policy.LastInvestment(), policy.Waiting().empty() ? std::string("-") : policy.Waiting());
+            return fmt::format(
+                "coins {}, gems {}, level {}, {} buildings, storage {}/{}, tutorial step {}, quests {} ({}); "
+                "last bought: {}; waiting for: {}",
+                NumberUtils::Format(row.coins), NumberUtils::Format(row.gems), row.level, row.buildingCount,
+                NumberUtils::Format(row.storageCount), NumberUtils::Format(row.storageCapacity),
+                row.tutorialDone ? std::string("done") : std::to_string(row.tutorialStep),
+                row.quests.empty() ? std::string("none") : row.quests, row.questLine, policy.LastInvestment(),
+                policy.Waiting().empty() ? std::string("-") : policy.Waiting());
         };
         auto report = [&](const char* kind, double since, bool& open) {
             const double lasted = played - since;
@@ -195,8 +197,10 @@ public:
         };
         // Nothing bought.
         const double invested = policy.LastInvestmentAt();
-        if (played - invested > options_.stallNoInvestment) report("no-investment", invested, noInvestment_);
-        else noInvestment_ = false;
+        if (played - invested > options_.stallNoInvestment)
+            report("no-investment", invested, noInvestment_);
+        else
+            noInvestment_ = false;
         // A tutorial step that does not finish.
         if (row.tutorialStep != tutorialStep_ || row.tutorialDone) {
             tutorialStep_ = row.tutorialStep;
@@ -239,8 +243,9 @@ public:
         const double share = total_ > 0 ? std::clamp(done / total_, 0.0, 1.0) : 1.0;
         const int width = 30;
         const int filled = static_cast<int>(share * width);
-        std::cerr << fmt::format("\r[{}{}] {:3.0f}%  game {} / {}  wall {}  x{}  {}   ", std::string(filled, '#'),
-                                 std::string(width - filled, '.'), share * 100, GameTime(done), GameTime(total_),
+        std::cerr << fmt::format("\r[{}{}] {:3.0f}%  game {} / {}  wall {}  x{}  {}   ",
+                                 std::string(filled, '#'), std::string(width - filled, '.'), share * 100,
+                                 GameTime(done), GameTime(total_),
                                  IntExtensions::Time(std::round(wall * 10) / 10, false),
                                  NumberUtils::Format(wall > 0 ? std::round(done / wall) : 0.0), what)
                   << std::flush;
@@ -271,7 +276,8 @@ void WriteReport(const fs::path& file, const std::vector<Row>& rows, const Catal
     Series gems{"gems", "#8a2be2", {}};
     Series level{"player level", "#1f77b4", {}};
     Series total{"all buildings", "#444", {}};
-    const char* palette[] = {"#e6550d", "#31a354", "#3182bd", "#756bb1", "#636363", "#de2d26", "#fdae6b", "#9ecae1"};
+    const char* palette[] = {"#e6550d", "#31a354", "#3182bd", "#756bb1",
+                             "#636363", "#de2d26", "#fdae6b", "#9ecae1"};
     std::vector<Series> kinds;
     for (size_t i = 0; i < catalogue.kinds.size(); ++i)
         kinds.push_back(Series{catalogue.kinds[i], palette[i % 8], {}});
@@ -294,18 +300,21 @@ void WriteReport(const fs::path& file, const std::vector<Row>& rows, const Catal
     }
     std::vector<Series> buildings{total};
     for (auto& k : kinds)
-        if (std::any_of(k.points.begin(), k.points.end(), [](auto& p) { return p.second > 0; })) buildings.push_back(k);
+        if (std::any_of(k.points.begin(), k.points.end(), [](auto& p) { return p.second > 0; }))
+            buildings.push_back(k);
     const std::vector<Panel> panels = {
         {"Coins held", {coins}, {}},
         {"Income: coins earned per minute (average of ten minutes)", {income}, {}},
         {"Player level", {level}, {}},
         {"Buildings", buildings, {}},
     };
-    std::ofstream(file) << DrawReport("Archipel: a simulated player", subtitle, panels, MarkersOf(milestones), hours);
+    std::ofstream(file) << DrawReport("Archipel: a simulated player", subtitle, panels, MarkersOf(milestones),
+                                      hours);
 }
 
 // The save of --data-dir, copied into the run's own folder: the simulation never writes into it.
-std::optional<std::string> PrepareData(const SimulateOptions& options, const fs::path& data, double& startUnix) {
+std::optional<std::string> PrepareData(const SimulateOptions& options, const fs::path& data,
+                                       double& startUnix) {
     std::error_code ec;
     fs::remove_all(data, ec);
     fs::create_directories(data, ec);
@@ -323,7 +332,8 @@ std::optional<std::string> PrepareData(const SimulateOptions& options, const fs:
     if (save) {
         const auto json = nlohmann::json::parse(save, nullptr, false);
         if (json.is_object() && json.contains("offlineIncome")) {
-            const double last = Number(json["offlineIncome"].value("lastTimeOnlineTimestamp", nlohmann::json()));
+            const double last =
+                Number(json["offlineIncome"].value("lastTimeOnlineTimestamp", nlohmann::json()));
             startUnix = std::max(startUnix, last + 60.0);
         }
     }
@@ -335,7 +345,8 @@ std::optional<std::string> PrepareData(const SimulateOptions& options, const fs:
 std::string GameTime(double seconds) {
     const int64_t whole = std::llround(std::max(0.0, seconds));
     if (whole < 3600) return IntExtensions::Time(whole, true);
-    return IntExtensions::Time(whole - whole % 60, true).substr(0, IntExtensions::Time(whole - whole % 60, true).size() - 4);
+    return IntExtensions::Time(whole - whole % 60, true)
+        .substr(0, IntExtensions::Time(whole - whole % 60, true).size() - 4);
 }
 
 std::optional<std::string> RunSimulation(const SimulateOptions& options, SimulationResult& result) {
@@ -398,14 +409,16 @@ std::optional<std::string> RunSimulation(const SimulateOptions& options, Simulat
         const double step = std::min({wait, nextMinute - game.Elapsed(), total - game.Elapsed()});
         game.Advance(std::max(step, 1.0 / options.fps));
         const int64_t minute = static_cast<int64_t>(std::floor(game.Elapsed() / 60.0 + 1e-6));
-        if (minute > (rows.empty() ? -1 : rows.back().minute) && minute * 60.0 <= total + 1e-6) sample(minute);
+        if (minute > (rows.empty() ? -1 : rows.back().minute) && minute * 60.0 <= total + 1e-6)
+            sample(minute);
         bar.Show(game.Elapsed(), policy->Waiting().substr(0, 40));
-        if (options.progressFile && std::chrono::steady_clock::now() - progressAt > std::chrono::milliseconds(300)) {
+        if (options.progressFile &&
+            std::chrono::steady_clock::now() - progressAt > std::chrono::milliseconds(300)) {
             progressAt = std::chrono::steady_clock::now();
             std::ofstream(*options.progressFile) << game.Elapsed() << '\n';
         }
-        if (!options.stopWhen.empty() &&
-            std::all_of(options.stopWhen.begin(), options.stopWhen.end(), [&](auto& m) { return game.Marked(m); })) {
+        if (!options.stopWhen.empty() && std::all_of(options.stopWhen.begin(), options.stopWhen.end(),
+                                                     [&](auto& m) { return game.Marked(m); })) {
             result.stoppedEarly = true;
             break;
         }
@@ -452,13 +465,18 @@ std::optional<std::string> RunSimulation(const SimulateOptions& options, Simulat
         std::ofstream events(options.out / "events.csv");
         events << "seconds,game_time,milestone\n";
         for (const auto& m : result.milestones)
-            events << fmt::format("{:.1f}", m.at) << ',' << CsvText(GameTime(m.at)) << ',' << CsvText(m.name) << '\n';
+            events << fmt::format("{:.1f}", m.at) << ',' << CsvText(GameTime(m.at)) << ',' << CsvText(m.name)
+                   << '\n';
     }
     OJson milestones = OJson::object();
     for (const auto& m : result.milestones) milestones[m.name] = m.at;
     OJson stalls = OJson::array();
     for (const auto& s : result.stalls)
-        stalls.push_back(OJson{{"kind", s.kind}, {"at", s.at}, {"gameTime", GameTime(s.at)}, {"lasted", s.lasted}, {"state", s.state}});
+        stalls.push_back(OJson{{"kind", s.kind},
+                               {"at", s.at},
+                               {"gameTime", GameTime(s.at)},
+                               {"lasted", s.lasted},
+                               {"state", s.state}});
     OJson summary{{"policy", options.policy},
                   {"seed", options.seed},
                   {"fps", options.fps},
@@ -475,11 +493,12 @@ std::optional<std::string> RunSimulation(const SimulateOptions& options, Simulat
                   {"final", final},
                   {"stalls", stalls}};
     std::ofstream(options.out / "summary.json") << summary.dump(2) << '\n';
-    WriteReport(options.out / "report.svg", rows, catalogue, result.milestones,
-                fmt::format("policy {}, seed {}, {} frames a second; coins {}, level {}, {} buildings after {}",
-                            options.policy, options.seed, options.fps, NumberUtils::Format(last.coins), last.level,
-                            last.buildingCount, GameTime(result.gameSeconds)),
-                result.gameSeconds / 3600.0);
+    WriteReport(
+        options.out / "report.svg", rows, catalogue, result.milestones,
+        fmt::format("policy {}, seed {}, {} frames a second; coins {}, level {}, {} buildings after {}",
+                    options.policy, options.seed, options.fps, NumberUtils::Format(last.coins), last.level,
+                    last.buildingCount, GameTime(result.gameSeconds)),
+        result.gameSeconds / 3600.0);
     if (options.progressFile) std::ofstream(*options.progressFile) << game.Elapsed() << '\n';
     return std::nullopt;
 }
@@ -502,9 +521,10 @@ void PrintMilestones(std::ostream& out, const OJson& milestones, bool spread) {
 void PrintStalls(std::ostream& out, const OJson& stalls) {
     out << "Stalls: " << (stalls.empty() ? "none" : std::to_string(stalls.size())) << '\n';
     for (auto s : stalls)
-        out << fmt::format("  {}{} at {} (for {}): {}\n", s.contains("seed") ? fmt::format("seed {}: ", s["seed"].get<uint64_t>()) : "",
-                           s.value("kind", ""), GameTime(s.value("at", 0.0)), GameTime(s.value("lasted", 0.0)),
-                           s.value("state", ""));
+        out << fmt::format("  {}{} at {} (for {}): {}\n",
+                           s.contains("seed") ? fmt::format("seed {}: ", s["seed"].get<uint64_t>()) : "",
+                           s.value("kind", ""), GameTime(s.value("at", 0.0)),
+                           GameTime(s.value("lasted", 0.0)), s.value("state", ""));
 }
 
 }  // namespace
@@ -516,12 +536,13 @@ int Simulate(const SimulateOptions& options, std::ostream& out) {
             std::cerr << "archipel simulate: " << *error << '\n';
             return 2;
         }
-        out << fmt::format("Simulated {} seeds ({}..{}) of {} with policy {} at {} frames a second in {} wall time "
-                           "({} at once): x{} real time\n",
-                           summary["runs"].size(), summary["seeds"][0].get<uint64_t>(), summary["seeds"][1].get<uint64_t>(),
-                           GameTime(options.hours * 3600), options.policy, options.fps,
-                           GameTime(summary["wallSeconds"].get<double>()), summary["jobs"].get<size_t>(),
-                           NumberUtils::Format(std::round(summary["speedUp"].get<double>())));
+        out << fmt::format(
+            "Simulated {} seeds ({}..{}) of {} with policy {} at {} frames a second in {} wall time "
+            "({} at once): x{} real time\n",
+            summary["runs"].size(), summary["seeds"][0].get<uint64_t>(), summary["seeds"][1].get<uint64_t>(),
+            GameTime(options.hours * 3600), options.policy, options.fps,
+            GameTime(summary["wallSeconds"].get<double>()), summary["jobs"].get<size_t>(),
+            NumberUtils::Format(std::round(summary["speedUp"].get<double>())));
         PrintMilestones(out, summary["milestones"], true);
         out << "Final figures (min / median / max):\n";
         for (const auto& [name, s] : summary["final"].items())
@@ -529,8 +550,9 @@ int Simulate(const SimulateOptions& options, std::ostream& out) {
                 out << fmt::format("  {:<20} {:>9} {:>9} {:>9}\n", name, NumberUtils::Format(s["min"]),
                                    NumberUtils::Format(s["median"]), NumberUtils::Format(s["max"]));
         PrintStalls(out, summary["stalls"]);
-        out << "Written: " << (options.out / "summary.json").string() << ", " << (options.out / "events.csv").string()
-            << ", " << (options.out / "report.svg").string() << " and one folder per seed\n";
+        out << "Written: " << (options.out / "summary.json").string() << ", "
+            << (options.out / "events.csv").string() << ", " << (options.out / "report.svg").string()
+            << " and one folder per seed\n";
         if (summary["failedRuns"].get<int>() > 0) {
             std::cerr << "archipel simulate: " << summary["failedRuns"].get<int>() << " runs failed\n";
             return 2;
@@ -543,19 +565,24 @@ int Simulate(const SimulateOptions& options, std::ostream& out) {
         return 2;
     }
     const OJson& f = result.final;
-    out << fmt::format("Simulated {} of play with policy {}, seed {}, at {} frames a second in {} wall time: x{} real time{}\n",
-                       GameTime(result.gameSeconds), options.policy, options.seed, options.fps,
-                       IntExtensions::Time(std::round(result.wallSeconds * 10) / 10, false),
-                       NumberUtils::Format(std::round(result.wallSeconds > 0 ? result.gameSeconds / result.wallSeconds : 0.0)),
-                       result.stoppedEarly ? " (stopped: every --stop-when milestone reached)" : "");
+    out << fmt::format(
+        "Simulated {} of play with policy {}, seed {}, at {} frames a second in {} wall time: x{} real "
+        "time{}\n",
+        GameTime(result.gameSeconds), options.policy, options.seed, options.fps,
+        IntExtensions::Time(std::round(result.wallSeconds * 10) / 10, false),
+        NumberUtils::Format(
+            std::round(result.wallSeconds > 0 ? result.gameSeconds / result.wallSeconds : 0.0)),
+        result.stoppedEarly ? " (stopped: every --stop-when milestone reached)" : "");
     OJson milestones = OJson::object();
     for (const auto& m : result.milestones) milestones[m.name] = m.at;
     PrintMilestones(out, milestones, false);
     out << "Final figures:\n";
-    out << fmt::format("  coins {}, gems {}, player level {}, {} buildings\n", NumberUtils::Format(f["coins"]),
-                       NumberUtils::Format(f["gems"]), f["level"].get<int>(), f["buildings"].get<int>());
+    out << fmt::format("  coins {}, gems {}, player level {}, {} buildings\n",
+                       NumberUtils::Format(f["coins"]), NumberUtils::Format(f["gems"]), f["level"].get<int>(),
+                       f["buildings"].get<int>());
     std::string kinds;
-    for (const auto& [kind, n] : f["buildingsByKind"].items()) kinds += fmt::format("{}{} {}", kinds.empty() ? "" : ", ", n.get<int>(), kind);
+    for (const auto& [kind, n] : f["buildingsByKind"].items())
+        kinds += fmt::format("{}{} {}", kinds.empty() ? "" : ", ", n.get<int>(), kind);
     out << "  buildings: " << (kinds.empty() ? "none" : kinds) << '\n';
     out << fmt::format("  coins earned {}, of which sales {}\n", NumberUtils::Format(f["coinsEarned"]),
                        NumberUtils::Format(f["saleIncome"]));
@@ -563,16 +590,20 @@ int Simulate(const SimulateOptions& options, std::ostream& out) {
         if (g["made"].get<double>() > 0 || g["sold"].get<double>() > 0)
             out << fmt::format("  {:<12} made {:>8}  sold {:>8}\n", good, NumberUtils::Format(g["made"]),
                                NumberUtils::Format(g["sold"]));
-    out << fmt::format("  expeditions {}, research completed {}, quests completed {} (line {}), tutorial {}, arena battle {}\n",
-                       f["expeditions"].get<int64_t>(), f["researchCompleted"].get<int>(), f["questsCompleted"].get<int>(),
-                       f["questLine"].get<std::string>().empty() ? std::string("-") : f["questLine"].get<std::string>(),
-                       f["tutorialDone"].get<bool>() ? std::string("done") : "at step " + std::to_string(f["tutorialStep"].get<int>()),
-                       f["arenaScenario"].get<int>() + 1);
+    out << fmt::format(
+        "  expeditions {}, research completed {}, quests completed {} (line {}), tutorial {}, arena battle "
+        "{}\n",
+        f["expeditions"].get<int64_t>(), f["researchCompleted"].get<int>(), f["questsCompleted"].get<int>(),
+        f["questLine"].get<std::string>().empty() ? std::string("-") : f["questLine"].get<std::string>(),
+        f["tutorialDone"].get<bool>() ? std::string("done")
+                                      : "at step " + std::to_string(f["tutorialStep"].get<int>()),
+        f["arenaScenario"].get<int>() + 1);
     OJson stalls = OJson::array();
     for (const auto& s : result.stalls)
         stalls.push_back(OJson{{"kind", s.kind}, {"at", s.at}, {"lasted", s.lasted}, {"state", s.state}});
     PrintStalls(out, stalls);
-    out << "Written: " << (options.out / "timeline.csv").string() << ", events.csv, summary.json, report.svg\n";
+    out << "Written: " << (options.out / "timeline.csv").string()
+        << ", events.csv, summary.json, report.svg\n";
     return result.stalls.empty() ? 0 : 3;
 }
 

@@ -15,26 +15,39 @@ std::string SvgWriter::Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
 }
 
-void SvgWriter::Rect(double x, double y, double w, double h, const std::string& fill, const std::string& stroke) {
-    body_ += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"{}\" stroke=\"{}\"/>\n",
-                         x, y, w, h, fill, stroke);
+void SvgWriter::Rect(double x, double y, double w, double h, const std::string& fill,
+                     const std::string& stroke) {
+    body_ += fmt::format(
+        "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"{}\" stroke=\"{}\"/>\n", x,
+        y, w, h, fill, stroke);
 }
 
 void SvgWriter::Line(double x1, double y1, double x2, double y2, const std::string& stroke, double width,
                      const std::string& dash) {
-    body_ += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" stroke-width=\"{}\"{}/>\n",
-                         x1, y1, x2, y2, stroke, width,
-                         dash.empty() ? std::string() : fmt::format(" stroke-dasharray=\"{}\"", dash));
+    body_ += fmt::format(
+        "<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"{}\" "
+        "stroke-width=\"{}\"{}/>\n",
+        x1, y1, x2, y2, stroke, width,
+        dash.empty() ? std::string() : fmt::format(" stroke-dasharray=\"{}\"", dash));
 }
 
 void SvgWriter::Polyline(const std::vector<std::pair<double, double>>& points, const std::string& stroke,
@@ -42,8 +55,10 @@ void SvgWriter::Polyline(const std::vector<std::pair<double, double>>& points, c
     if (points.empty()) return;
     std::string list;
     for (const auto& [x, y] : points) list += fmt::format("{:.1f},{:.1f} ", x, y);
-    body_ += fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"{}\" stroke-linejoin=\"round\" points=\"{}\"/>\n",
-                         stroke, width, list);
+    body_ += fmt::format(
+        "<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"{}\" stroke-linejoin=\"round\" "
+        "points=\"{}\"/>\n",
+        stroke, width, list);
 }
 
 void SvgWriter::Polygon(const std::vector<std::pair<double, double>>& points, const std::string& fill,
@@ -51,8 +66,8 @@ void SvgWriter::Polygon(const std::vector<std::pair<double, double>>& points, co
     if (points.empty()) return;
     std::string list;
     for (const auto& [x, y] : points) list += fmt::format("{:.1f},{:.1f} ", x, y);
-    body_ += fmt::format("<polygon fill=\"{}\" fill-opacity=\"{}\" stroke=\"none\" points=\"{}\"/>\n", fill, opacity,
-                         list);
+    body_ += fmt::format("<polygon fill=\"{}\" fill-opacity=\"{}\" stroke=\"none\" points=\"{}\"/>\n", fill,
+                         opacity, list);
 }
 
 void SvgWriter::Text(double x, double y, const std::string& text, double size, const std::string& anchor,
@@ -60,13 +75,15 @@ void SvgWriter::Text(double x, double y, const std::string& text, double size, c
     const std::string turn =
         rotate != 0 ? fmt::format(" transform=\"rotate({} {:.1f} {:.1f})\"", rotate, x, y) : std::string();
     body_ += fmt::format(
-        "<text x=\"{:.1f}\" y=\"{:.1f}\" font-family=\"sans-serif\" font-size=\"{}\" text-anchor=\"{}\" fill=\"{}\"{}>{}</text>\n",
+        "<text x=\"{:.1f}\" y=\"{:.1f}\" font-family=\"sans-serif\" font-size=\"{}\" text-anchor=\"{}\" "
+        "fill=\"{}\"{}>{}</text>\n",
         x, y, size, anchor, fill, turn, Escape(text));
 }
 
 std::string SvgWriter::Finish() const {
     return fmt::format(
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\">\n",
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} "
+               "{1}\">\n",
                width_, height_) +
            body_ + "</svg>\n";
 }
@@ -86,8 +103,8 @@ double TickStep(double top, int count) {
 
 }  // namespace
 
-std::string DrawReport(const std::string& title, const std::string& subtitle, const std::vector<Panel>& panels,
-                       const std::vector<Marker>& markers, double hours) {
+std::string DrawReport(const std::string& title, const std::string& subtitle,
+                       const std::vector<Panel>& panels, const std::vector<Marker>& markers, double hours) {
     const double width = 1100, left = 80, right = 190, top = 64, panelHeight = 190, gap = 45;
     const double plotWidth = width - left - right;
     // The milestones' list under the plots, three columns.
@@ -129,11 +146,14 @@ std::string DrawReport(const std::string& title, const std::string& subtitle, co
         for (const auto& m : markers) svg.Line(xOf(m.hours), y0, xOf(m.hours), y1, "#b0b0d8", 1, "4,3");
         for (const auto& band : panel.bands) {
             std::vector<std::pair<double, double>> outline;
-            for (size_t i = 0; i < band.hours.size(); ++i) outline.emplace_back(xOf(band.hours[i]), yOf(band.high[i]));
-            for (size_t i = band.hours.size(); i-- > 0;) outline.emplace_back(xOf(band.hours[i]), yOf(band.low[i]));
+            for (size_t i = 0; i < band.hours.size(); ++i)
+                outline.emplace_back(xOf(band.hours[i]), yOf(band.high[i]));
+            for (size_t i = band.hours.size(); i-- > 0;)
+                outline.emplace_back(xOf(band.hours[i]), yOf(band.low[i]));
             svg.Polygon(outline, band.color, 0.25);
             std::vector<std::pair<double, double>> line;
-            for (size_t i = 0; i < band.hours.size(); ++i) line.emplace_back(xOf(band.hours[i]), yOf(band.median[i]));
+            for (size_t i = 0; i < band.hours.size(); ++i)
+                line.emplace_back(xOf(band.hours[i]), yOf(band.median[i]));
             svg.Polyline(line, band.color, 2);
         }
         for (const auto& s : panel.series) {
