@@ -288,7 +288,20 @@ std::optional<std::string> RunMonteCarlo(const SimulateOptions& options, OJson& 
     // The band plot: lowest, median and highest of each figure per minute over the seeds.
     const std::vector<std::string> columns = {"coins", "income_per_minute", "level", "buildings"};
     std::vector<std::map<std::string, std::vector<double>>> timelines;
-    for (const auto& c : children) timelines.push_back(ReadTimeline(c.folder / "timeline.csv", columns));
+    for (const auto& c : children) {
+        auto timeline = ReadTimeline(c.folder / "timeline.csv", columns);
+        // Income comes in bursts: each run's average of the last ten minutes, as in its own report.
+        auto& income = timeline["income_per_minute"];
+        std::vector<double> smooth(income.size());
+        double window = 0.0;
+        for (size_t i = 0; i < income.size(); ++i) {
+            window += income[i];
+            if (i >= 10) window -= income[i - 10];
+            smooth[i] = window / static_cast<double>(std::min<size_t>(i + 1, 10));
+        }
+        income = smooth;
+        timelines.push_back(std::move(timeline));
+    }
     auto band = [&](const std::string& column, const std::string& label, const std::string& color) {
         Band b{label, color, {}, {}, {}, {}};
         size_t minutes = 0;
@@ -309,7 +322,9 @@ std::optional<std::string> RunMonteCarlo(const SimulateOptions& options, OJson& 
     };
     std::vector<Marker> markers;
     for (const auto& name : milestoneOrder)
-        markers.push_back(Marker{Spread(milestoneTimes[name])["median"].get<double>() / 3600.0, name});
+        markers.push_back(
+            Marker{Spread(milestoneTimes[name])["median"].get<double>() / 3600.0,
+                   name + "  " + GameTime(Spread(milestoneTimes[name])["median"].get<double>())});
     double hours = 0.0;
     for (const auto& t : timelines)
         if (t.count("coins")) hours = std::max(hours, (t.at("coins").size() - 1) / 60.0);
@@ -317,7 +332,9 @@ std::optional<std::string> RunMonteCarlo(const SimulateOptions& options, OJson& 
         {"Coins held (band: lowest to highest of the seeds, line: median)",
          {},
          {band("coins", "coins", "#d4a017")}},
-        {"Income: coins earned per minute", {}, {band("income_per_minute", "coins / min", "#2e8b57")}},
+        {"Income: coins earned per minute (average of ten minutes)",
+         {},
+         {band("income_per_minute", "coins / min", "#2e8b57")}},
         {"Player level", {}, {band("level", "player level", "#1f77b4")}},
         {"Buildings", {}, {band("buildings", "buildings", "#444444")}},
     };

@@ -380,11 +380,17 @@ std::optional<std::string> RunSimulation(const SimulateOptions& options, Simulat
     ProgressBar bar(options.progress, total);
     StallWatch watch(options);
     std::vector<Row> rows;
+    int startFights = 0, startScenario = 0;
     auto sample = [&](int64_t minute) {
         Row row = Sample(game, catalogue, minute);
         row.incomePerMinute = rows.empty() ? 0.0 : row.earned - rows.back().earned;
-        if (row.arenaFights > 0 || row.arenaScenario > 0) game.Mark("arena reached");
-        if (row.arenaScenario > 0) game.Mark("first arena win");
+        // A save played on keeps the battles it had: only what this run fights counts.
+        if (rows.empty()) {
+            startFights = row.arenaFights + row.arenaScenario;
+            startScenario = row.arenaScenario;
+        }
+        if (row.arenaFights + row.arenaScenario > startFights) game.Mark("arena reached");
+        if (row.arenaScenario > startScenario) game.Mark("first arena win");
         watch.Look(game, *policy, row, result.stalls);
         rows.push_back(row);
     };
