@@ -95,6 +95,21 @@ TEST(SimulateIdle, TimeAwayIsPlayedThroughTheOfflineRulesAndFillsTheTimeline) {
     EXPECT_GT(coinsAfter, coinsBefore) << "the offline income was collected on coming back";
 }
 
+// A player kept waiting longer than the set time is a stall: reported with its game time and the
+// state it was in, and the run ends with exit status 3.
+TEST(SimulateStalls, AWaitLongerThanTheSetTimeIsReportedWithTheState) {
+    testing::TempFolder folder;
+    EXPECT_EQ(Simulate("--hours 0.5 --fps 2 --stall-tutorial 1 --out " + folder.Path().string()), 3);
+    const Json summary = ReadJson(folder.Path() / "summary.json");
+    ASSERT_TRUE(summary.is_object());
+    ASSERT_FALSE(summary["stalls"].empty());
+    const Json& stall = summary["stalls"][0];
+    EXPECT_EQ(stall["kind"], "tutorial-step");
+    EXPECT_GT(stall["at"].get<double>(), 60.0);
+    EXPECT_GE(stall["lasted"].get<double>(), 60.0);
+    EXPECT_NE(stall["state"].get<std::string>().find("tutorial step"), std::string::npos) << stall.dump();
+}
+
 // Bad options are refused with an error, not a crash or a half-written run.
 TEST(SimulateOptions, BadOptionsAreRefused) {
     testing::TempFolder folder;
