@@ -170,7 +170,11 @@ std::optional<std::string> RunMonteCarlo(const SimulateOptions& options, OJson& 
     const double total = options.hours * 3600.0 * static_cast<double>(children.size());
     while (finished < children.size()) {
         while (running < jobs && next < children.size()) {
-            if (auto error = Start(options, children[next])) return error;
+            if (auto error = Start(options, children[next])) {
+                // The seeds already running finish first: no process is left behind.
+                for (; running > 0; --running) waitpid(-1, nullptr, 0);
+                return error;
+            }
             ++running;
             ++next;
         }
