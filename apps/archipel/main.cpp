@@ -6,6 +6,8 @@
 #include <CLI/CLI.hpp>
 
 #include "apps/archipel/console/Console.h"
+#include "apps/archipel/simulate/Policy.h"
+#include "apps/archipel/simulate/Simulator.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #ifdef ARCHIPEL_FRONTEND
@@ -192,7 +194,75 @@ int main(int argc, char** argv) {
     app.add_option("--width", settings.width, "window width")->check(CLI::Range(320, 7680));
     app.add_option("--height", settings.height, "window height")->check(CLI::Range(240, 4320));
 
+    sim::SimulateOptions simulate;
+    std::string simulateSeeds;
+    auto* simulateCommand = app.add_subcommand(
+        "simulate", "plays the game with a scripted player for some game hours and reports its progress");
+    simulateCommand->add_option("--hours", simulate.hours, "game hours to play (default 24)")
+        ->check(CLI::Range(0.001, 24.0 * 365));
+    simulateCommand->add_option("--seed", simulate.seed, "seed of the game's random generators (default 1)");
+    simulateCommand->add_option("--seeds", simulateSeeds,
+                                "A..B: every seed from A to B, in parallel processes, and their spread");
+    std::string policies;
+    for (const auto& info : sim::Policies()) policies += "\n  " + info.name + ": " + info.description;
+    simulateCommand->add_option("--policy", simulate.policy,
+                                "the scripted player (default sensible):" + policies);
+    simulateCommand->add_option("--fps", simulate.fps, "frames a game second (default 10)")
+        ->check(CLI::Range(1.0, 1000.0));
+    simulateCommand->add_option("--out", simulate.out, "folder of the results (default ./simulation)");
+    simulateCommand->add_option("--content", simulate.content, "folder of the game content");
+    simulateCommand->add_option("--remote", simulate.remote, "remote-configuration values (JSON)");
+    simulateCommand->add_option("--data-dir", simulate.dataDir,
+                                "start from the save in this folder (copied; the save itself is left alone)");
+    simulateCommand->add_option("--stop-when", simulate.stopWhen,
+                                "stop once every milestone named is reached (as in events.csv; repeatable)");
+    simulateCommand
+        ->add_option("--jobs", simulate.jobs, "processes at once for --seeds (default: one per core)")
+        ->check(CLI::Range(0, 1024));
+    double stallInvest = simulate.stallNoInvestment / 60, stallTutorial = simulate.stallTutorialStep / 60,
+           stallQuest = simulate.stallQuest / 60;
+    simulateCommand->add_option("--stall-invest", stallInvest,
+                                "minutes of play without buying anything that count as a stall (45)");
+    simulateCommand->add_option("--stall-tutorial", stallTutorial,
+                                "minutes on one tutorial step that count as a stall (15)");
+    simulateCommand->add_option("--stall-quest", stallQuest,
+                                "minutes without quest progress that count as a stall (180)");
+    bool noProgress = false;
+    simulateCommand->add_flag("--no-progress", noProgress, "no progress bar on standard error");
+    std::optional<std::string> progressFile;
+    simulateCommand
+        ->add_option("--progress-file", progressFile, "game seconds played, rewritten as the run goes")
+        ->group("");
+
     CLI11_PARSE(app, argc, argv);
+
+    if (simulateCommand->parsed()) {
+        if (!simulateSeeds.empty()) {
+            const auto dots = simulateSeeds.find("..");
+            try {
+                if (dots == std::string::npos) throw std::invalid_argument(simulateSeeds);
+                simulate.seeds = std::make_pair(std::stoull(simulateSeeds.substr(0, dots)),
+                                                std::stoull(simulateSeeds.substr(dots + 2)));
+            } catch (const std::exception&) {
+                std::cerr << "archipel simulate: --seeds takes A..B, as 1..8\n";
+                return 2;
+            }
+        }
+        simulate.stallNoInvestment = stallInvest * 60;
+        simulate.stallTutorialStep = stallTutorial * 60;
+        simulate.stallQuest = stallQuest * 60;
+        simulate.progress = !noProgress;
+        if (progressFile) simulate.progressFile = std::filesystem::path(*progressFile);
+        std::error_code ec;
+        simulate.executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) simulate.executable = std::filesystem::absolute(argv[0]);
+        try {
+            return sim::Simulate(simulate, std::cout);
+        } catch (const std::exception& e) {
+            std::cerr << "archipel simulate: " << e.what() << '\n';
+            return 2;
+        }
+    }
 
     try {
         if (console->parsed()) return RunConsole(settings);
