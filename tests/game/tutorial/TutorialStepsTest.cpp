@@ -182,9 +182,14 @@ TEST_F(TutorialSteps, TheProgressPanelSharesItsFiguresAndNeverDividesByZero) {
         UITutorialVisualWidget::Show(options);
         EXPECT_FLOAT_EQ(widget->ProgressValue(), c.value) << c.text;
         EXPECT_EQ(widget->ProgressText(), c.text);
+        // The panel the player sees carries the same figures.
+        EXPECT_FLOAT_EQ(widget->objProgress.slider, c.value);
+        EXPECT_EQ(widget->objProgress.txtProgress, c.text);
     }
     UITutorialVisualWidget::Clear();
     EXPECT_FALSE(widget->Options().showProgress);
+    EXPECT_FALSE(widget->objProgress.visible);
+    EXPECT_FALSE(widget->objTap.visible);
 }
 
 TEST_F(TutorialSteps, ADialogOfThreeTextsClosesOnTheThirdClickAfterItAppearedAndCallsBackOnce) {
