@@ -11,7 +11,8 @@ namespace archipel {
 
 // The steps played in the quest window: they name a quest task, point at the quest menu button
 // while the window is closed and, while it is open, at one control (claim, go) of the first slot
-// whose quest is in the state that control serves; no pointer when there is no such slot.
+// whose quest is in the state that control serves and that shows the control; no pointer when
+// there is no such slot.
 class QuestWindowStep : public TutorialStep {
 public:
     uint64_t questTask = 0;

@@ -114,6 +114,32 @@ TEST_F(TutorialSteps, AGoStepCompletesOnAnyGoButtonOrWhenItsQuestIsNoLongerInPro
     EXPECT_EQ(completions, 2) << "a quest already done needs no go";
 }
 
+// In the quest window the go step points at the go button of the first quest in progress that has
+// one: a quest in progress whose kind has no place to go (a building to have) is passed over.
+TEST_F(TutorialSteps, AGoStepPointsAtTheFirstQuestInProgressThatHasAGoButton) {
+    auto& quests = ThePlayer().quests;
+    const uint64_t kHaveBerryFarm = 710203, kSellStone = 710202;
+    quests.activeQuests.clear();
+    for (uint64_t id : {kHaveBerryFarm, kSellStone}) {
+        QuestData quest;
+        quest.SetID(id);
+        quest.questlineID = 700002;
+        quest.state = QuestState::InProgress;
+        quest.BindTask(quests.GetTaskByID(id));
+        quests.activeQuests.push_back(quest);
+    }
+    ClickGoInQuest step;
+    step.questTask = kSellStone;
+    Activate(step);
+    WindowManager::Instance()->Open(WindowID::Quests);
+    game.Frames(30);
+    const auto& options = UITutorialVisualWidget::Instace()->Options();
+    EXPECT_EQ(options.targetRow, std::to_string(kSellStone)) << options.targetName;
+    EXPECT_EQ(options.targetControl, "Go");
+    step.Complete(false);
+    quests.activeQuests.clear();
+}
+
 TEST_F(TutorialSteps, AChestStepCompletesAtOnceWhenNoChestOfItsTypeIsFreeNow) {
     for (auto& [id, chest] : App::Player->chests.datas) chest.nextFreeTimestamp = Epoch::Timestamp() + 3600;
     OpenChestStep step;
