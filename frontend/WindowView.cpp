@@ -100,6 +100,60 @@ void DrawChest(ImDrawList& list, ImVec2 c, float size, const std::string& pictur
                        Theme::Color(WithAlpha(0xE8C040FFu, alpha)), 2.f);
 }
 
+// The harbour's pictures: a ship under sail ("ship_KIND", its sail in `sail`), an expedition's
+// chart with its route and goal ("exp_KIND") and the dock's pier ("icon_dock"), each on a tile of
+// sea. False for any other picture.
+bool DrawHarbourPicture(ImDrawList& list, ImVec2 c, float size, const std::string& picture, uint32_t sail,
+                        float alpha) {
+    const bool ship = picture.rfind("ship_", 0) == 0;
+    const bool chart = picture.rfind("exp_", 0) == 0;
+    const bool dock = picture == "icon_dock";
+    if (!ship && !chart && !dock) return false;
+    const float h = size * 0.5f;
+    auto color = [alpha](uint32_t rgba) { return Theme::Color(WithAlpha(rgba, alpha)); };
+    list.AddRectFilled(ImVec2(c.x - h, c.y - h), ImVec2(c.x + h, c.y + h), color(0x2A4E6EFFu), 8.f);
+    if (chart) {
+        // A chart: parchment, a dashed route and a red cross at its end.
+        const ImVec2 min(c.x - h * 0.72f, c.y - h * 0.62f), max(c.x + h * 0.72f, c.y + h * 0.62f);
+        list.AddRectFilled(min, max, color(0xE9D6A6FFu), 3.f);
+        list.AddRect(min, max, color(0x9C7A45FFu), 3.f, 0, 1.5f);
+        const ImVec2 route[] = {{c.x - h * 0.5f, c.y + h * 0.35f}, {c.x - h * 0.15f, c.y - h * 0.05f},
+                                {c.x + h * 0.1f, c.y + h * 0.2f}, {c.x + h * 0.32f, c.y - h * 0.22f}};
+        for (size_t i = 0; i + 1 < std::size(route); ++i)
+            list.AddLine(route[i], route[i + 1], color(0x6B4A2BFFu), 1.5f);
+        const float x = h * 0.14f;
+        const ImVec2 goal(c.x + h * 0.42f, c.y - h * 0.32f);
+        list.AddLine(ImVec2(goal.x - x, goal.y - x), ImVec2(goal.x + x, goal.y + x), color(0xC0392BFFu), 2.5f);
+        list.AddLine(ImVec2(goal.x - x, goal.y + x), ImVec2(goal.x + x, goal.y - x), color(0xC0392BFFu), 2.5f);
+        return true;
+    }
+    // Waves along the foot of the tile.
+    list.AddRectFilled(ImVec2(c.x - h, c.y + h * 0.45f), ImVec2(c.x + h, c.y + h), color(0x3F8FB5FFu), 8.f,
+                       ImDrawFlags_RoundCornersBottom);
+    if (dock) {
+        // A pier of planks on two posts.
+        for (float x : {-0.45f, 0.35f})
+            list.AddRectFilled(ImVec2(c.x + h * x, c.y - h * 0.05f), ImVec2(c.x + h * (x + 0.12f), c.y + h * 0.8f),
+                               color(0x5E3E22FFu));
+        list.AddRectFilled(ImVec2(c.x - h * 0.75f, c.y - h * 0.2f), ImVec2(c.x + h * 0.75f, c.y + h * 0.05f),
+                           color(0x9C6B3CFFu), 2.f);
+        for (float x : {-0.4f, 0.f, 0.4f})
+            list.AddLine(ImVec2(c.x + h * x, c.y - h * 0.2f), ImVec2(c.x + h * x, c.y + h * 0.05f),
+                         color(0x6B4A2BFFu), 1.f);
+        return true;
+    }
+    // A hull, a mast and a sail.
+    list.AddQuadFilled(ImVec2(c.x - h * 0.75f, c.y + h * 0.2f), ImVec2(c.x + h * 0.75f, c.y + h * 0.2f),
+                       ImVec2(c.x + h * 0.5f, c.y + h * 0.6f), ImVec2(c.x - h * 0.5f, c.y + h * 0.6f),
+                       color(0x7A4A26FFu));
+    list.AddLine(ImVec2(c.x, c.y + h * 0.2f), ImVec2(c.x, c.y - h * 0.78f), color(0x4A2E18FFu), 2.f);
+    list.AddTriangleFilled(ImVec2(c.x + h * 0.06f, c.y - h * 0.72f), ImVec2(c.x + h * 0.06f, c.y + h * 0.1f),
+                           ImVec2(c.x + h * 0.62f, c.y + h * 0.1f), color(0xF2EBD9FFu));
+    list.AddTriangleFilled(ImVec2(c.x - h * 0.06f, c.y - h * 0.5f), ImVec2(c.x - h * 0.06f, c.y + h * 0.1f),
+                           ImVec2(c.x - h * 0.48f, c.y + h * 0.1f), color(sail));
+    return true;
+}
+
 uint32_t StyleColor(DisplayButtonStyle style, bool enabled, bool hovered, bool held) {
     if (!enabled) return hovered ? 0x545E6BFFu : 0x454E5AFFu;
     switch (style) {
@@ -463,6 +517,11 @@ void WindowView::DrawPicture(ImDrawList& list, ImVec2 c, float size, const Displ
         DrawChest(list, c, size, row.picture, alpha);
         return;
     }
+    if (DrawHarbourPicture(list, c, size, row.picture, color, alpha)) return;
+    if (row.picture == "icon_crew") {
+        DrawAvatar(list, c, size, row.picture, alpha);
+        return;
+    }
     // A building: walls, a roof in the kind's colour, a door.
     list.AddRectFilled(ImVec2(c.x - h, c.y - h), ImVec2(c.x + h, c.y + h),
                        Theme::Color(WithAlpha(0x2A3D52FFu, alpha)), 8.f);
@@ -567,7 +626,8 @@ void WindowView::DrawRow(UIWindow& window, const DisplayRow& row, bool card) {
     }
     if (row.progress) {
         y += 6.f;
-        const uint32_t color = *row.progress >= 0.999f && row.key != "status" ? Theme::kBad : Theme::kGood;
+        const uint32_t color =
+            *row.progress >= 0.999f && row.key != "status" && !row.fullIsGood ? Theme::kBad : Theme::kGood;
         DrawProgress(list, ImVec2(textLeft, y), ImVec2(textLeft + textWidth, y + 16.f), *row.progress,
                      row.progressText, color);
         y += 16.f;

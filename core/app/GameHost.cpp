@@ -1,16 +1,15 @@
 #include "core/app/GameHost.h"
 
-#include "game/arena/MonsterComponents.h"
+#include "game/arena/ArenaComponents.h"
 #include "game/arena/MiniGameMonsterFight.h"
+#include "game/arena/MonsterComponents.h"
 #include "game/arena/UIMonsterFightButton.h"
 #include "game/arena/UIMonsterFightPopup.h"
-#include "game/arena/ArenaComponents.h"
 #include "game/expeditions/ExpeditionComponents.h"
-#include "game/quests/QuestComponents.h"
-#include "game/quests/QuestsManager.h"
 #include "game/generators/BuildingWindowComponents.h"
 #include "game/generators/GeneratorComponents.h"
-#include "game/generators/UIOfflineIncomePopup.h"
+#include "game/quests/QuestComponents.h"
+#include "game/quests/QuestsManager.h"
 #include "game/researches/ResearchComponents.h"
 #include "game/stack/StackComponents.h"
 
@@ -67,14 +66,6 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
         engine_->Services().remoteConfig = std::make_unique<engine::LocalRemoteConfig>(
             options_.dataFolder / "remote_config.json", engine_->Clock().UnixSeconds());
     RegisterComponents(engine_->Factory());
-    // The shop's free gems are paid for by the rewarded advertisement.
-    Shop::watchRewardedAd = [](const std::string& placement, std::function<void()> onFailed,
-                               std::function<void()> onComplete) {
-        const auto& watch = UIOfflineIncomePopup::watchRewardedAd;
-        if (!watch) return false;
-        watch(placement, std::move(onFailed), std::move(onComplete));
-        return true;
-    };
     TutorialManager::runTutorials = options_.tutorials;
     TutorialManager::stepCompletedAnalytics = &AnalConsts::TutorialStepCompleted;
     TutorialManager::completedAnalytics = &AnalConsts::TutorialCompleted;
@@ -96,15 +87,13 @@ void GameHost::RegisterComponents(engine::ComponentFactory& factory) {
     RegisterStackComponents(factory);
     RegisterExpeditionComponents(factory);
     RegisterMonsterComponents(factory);
-    // The monster fight's boosted start asks the game's rewarded-advertisement seam.
     // The timeline offers the monster fight and holds its loop while one runs.
-    TimelinePlayer::monsterEntryStarted = [](int32_t seconds) { UIMonsterFightButton::OnMonsterEntryStarted(seconds); };
+    TimelinePlayer::monsterEntryStarted = [](int32_t seconds) {
+        UIMonsterFightButton::OnMonsterEntryStarted(seconds);
+    };
     TimelinePlayer::monsterFightRunning = [] {
         auto* fight = MiniGameMonsterFight::Current();
         return fight && fight->IsActive();
-    };
-    UIMonsterFightPopup::rewardedAd = [] {
-        return UIMonsterFightPopup::AdWatcher(UIOfflineIncomePopup::watchRewardedAd);
     };
     RegisterQuestComponents(factory);
     RegisterArenaComponents(factory);

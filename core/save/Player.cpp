@@ -52,9 +52,10 @@ void Player::Initialize() {
 }
 
 void Player::GrantStartingShipsIfNone() {
+    // Only a ship owned counts: one out at sea without a copy owned (a broken save) comes back to
+    // nobody, and the player would be left without a ship.
     for (const auto& [id, ship] : ships.datas)
         if (ship.amount > 0) return;
-    if (!ships.GetOnExpedition().empty()) return;
     auto* registry = MasterConfig::Current();
     auto* game = registry ? registry->Get<GameConfig>() : nullptr;
     if (!game) return;

@@ -141,6 +141,7 @@ nlohmann::ordered_json RowJson(const DisplayRow& row) {
     if (!row.detail.empty()) out["detail"] = row.detail;
     if (row.progress) out["progress"] = *row.progress;
     if (!row.progressText.empty()) out["progressText"] = row.progressText;
+    if (row.fullIsGood) out["fullIsGood"] = true;
     if (row.selected) out["selected"] = true;
     if (!row.enabled) {
         out["enabled"] = false;

@@ -93,6 +93,8 @@ struct DisplayRow {
     // 0 ... 1, or none.
     std::optional<float> progress;
     std::string progressText;
+    // A full bar is drawn as a warning (a full storage) unless it is a goal reached (a voyage back).
+    bool fullIsGood = false;
     // Marked as the current choice (a language).
     bool selected = false;
     // A row that cannot be used now is drawn greyed, with the reason.

@@ -10,6 +10,7 @@
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "game/arena/MiniGameMonsterFight.h"
+#include "game/rewards/Ads.h"
 
 namespace archipel {
 
@@ -37,7 +38,7 @@ UIMonsterFightPopup::UIMonsterFightPopup() {
         auto* game = MiniGameMonsterFight::Current();
         if (!game) return Lang::GetText("No monster here");
         if (game->IsActive()) return Lang::GetText("A fight is running");
-        const bool ready = rewardedAd && rewardedAd() && AdsAvailability::IsRewardedReady();
+        const bool ready = Ads::watchRewarded && AdsAvailability::IsRewardedReady();
         return ready ? std::string() : Lang::GetText("No advertisement available");
     };
 }
@@ -65,7 +66,7 @@ void UIMonsterFightPopup::PlayNormal() {
 void UIMonsterFightPopup::PlayBoosted() {
     auto& game = RequireFight();
     if (game.IsActive()) throw std::runtime_error("a monster fight is running already");
-    const AdWatcher watch = rewardedAd ? rewardedAd() : AdWatcher();
+    const Ads::Watcher watch = Ads::watchRewarded;
     if (!watch) throw std::runtime_error("no advertisement is available");
     engine::Ref<UIMonsterFightPopup> self(this);
     watch(

@@ -20,14 +20,6 @@ public:
     static constexpr const char* kAdPlacement = "monster";
     static constexpr const char* kPerTap = "<sprite=0>{0} <size=70%>per tap";
 
-    // Shows a rewarded advertisement for a placement and calls onComplete when it paid out, or
-    // onFailed when it could not be shown.
-    using AdWatcher = std::function<void(const std::string& placement, std::function<void()> onFailed,
-                                         std::function<void()> onComplete)>;
-    // The game's advertisement seam as it stands now (empty: no advertisement can be shown). The
-    // composition root, which knows the seam, installs it.
-    static inline std::function<AdWatcher()> rewardedAd;
-
     UIMonsterFightPopup();
 
     // The two button texts as the popup fills them when it opens.

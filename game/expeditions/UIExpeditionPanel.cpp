@@ -3,115 +3,115 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <fmt/format.h>
-
 #include "core/app/App.h"
-#include "core/common/IntExtensions.h"
-#include "core/common/NumberUtils.h"
 #include "core/configs/ConfigResolver.h"
-#include "core/items/ItemDatabase.h"
-#include "core/items/ItemReward.h"
 #include "core/language/Lang.h"
 #include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
-#include "core/timers/Epoch.h"
-#include "core/ui/WindowManager.h"
+#include "core/ui/MButton.h"
+#include "core/ui/UIParts.h"
 #include "game/expeditions/ExpeditionsManager.h"
 #include "game/expeditions/ShipManager.h"
-#include "game/expeditions/ShipReward.h"
-#include "game/generators/InfoBox.h"
-#include "game/rewards/Ads.h"
-#include "game/rewards/UIWatchAdPopup.h"
-#include "game/generators/UIOfflineIncomePopup.h"
-#include "game/tutorial/TutorialManager.h"
+#include "game/expeditions/UIDockComponent.h"
+#include "game/expeditions/UIExpeditionList.h"
+#include "game/expeditions/UIShipList.h"
+#include "game/expeditions/UIShipOnExpeditionList.h"
 
 namespace archipel {
 
 namespace {
 
-ExpeditionsManager* Expeditions() {
+ExpeditionsManager* PanelManager() {
     return App::Player ? &App::Player->expeditions : nullptr;
 }
 
-std::string TimeText(int32_t seconds) {
-    return IntExtensions::Time(seconds, true);
+void ThrowIfRefused(const ActionResult& result) {
+    if (!result) throw std::runtime_error(result.Reason());
 }
 
-// "x60 Coins, Cutter": what a voyage brings home, as the rows' second line.
-std::string RewardsText(const ExpeditionConfig& config) {
-    std::string out;
-    for (const auto& reward : config.rewards) {
-        if (!reward) continue;
-        std::string part;
-        if (auto* item = dynamic_cast<const ItemReward*>(reward.get())) {
-            const ItemConfig* kind = ItemDatabase::FindAnywhere(item->item.id);
-            part = NumberUtils::ToPrice(item->amount) + " " + (kind ? Lang::GetText(kind->title) : "");
-        } else if (auto* ship = dynamic_cast<const ShipReward*>(reward.get())) {
-            const ShipConfig* kind = ship->config.Get();
-            part = kind ? Lang::GetText(kind->title) : "";
-        }
-        if (part.empty()) continue;
-        out += (out.empty() ? "" : ", ") + part;
+// The two lines under a ship's name in the ship choice: its speed and crew, then the time.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = text.find('\n', start);
+        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
     }
     return out;
 }
 
-Ship* ShipFor(const std::vector<std::string>& args, const char* usage) {
-    if (args.size() != 1) throw std::runtime_error(usage);
-    const auto& config = ConfigResolver().Resolve<ShipConfig>(args[0], "ship");
-    if (!App::Player) throw std::runtime_error("there is no player");
-    auto& ships = App::Player->ships.datas;
-    auto it = ships.find(config.id);
-    if (it == ships.end()) throw std::runtime_error("the ship " + config.name + " has no record");
-    return &it->second;
-}
-
 }  // namespace
+
+// ---------------------------------------------------------------- panel
 
 UIExpeditionPanel::UIExpeditionPanel() {
     AddButton(
         "Select",
-        [this](const std::vector<std::string>& args) { Select(Resolve(args, "usage: Select EXPEDITION")); },
+        [this](const std::vector<std::string>& args) {
+            auto& e = Resolve(args, "usage: Select EXPEDITION");
+            auto* row = expeditionList ? expeditionList->SlotOf(e.ID()) : nullptr;
+            if (!row) throw std::runtime_error("the expedition is not offered now");
+            ThrowIfRefused(row->OnClickSelect());
+        },
         "Send a ship");
+    auto shipRow = [this](const std::vector<std::string>& args, const char* usage) {
+        auto& e = Resolve(args, usage);
+        auto* row = onExpeditionList ? onExpeditionList->SlotOfExpedition(e.ID()) : nullptr;
+        if (!row) throw std::runtime_error("no ship is out on the expedition");
+        return row;
+    };
     AddButton(
         "SkipPremium",
-        [](const std::vector<std::string>& args) {
-            auto& e = Resolve(args, "usage: SkipPremium EXPEDITION");
-            const auto skipped = Expeditions()->Skip(e.ID(), true);
-            if (!skipped) throw std::runtime_error(skipped.Reason());
+        [shipRow](const std::vector<std::string>& args) {
+            ThrowIfRefused(shipRow(args, "usage: SkipPremium EXPEDITION")->OnClickSkipPremium());
         },
         "Skip");
     AddButton(
         "SkipAd",
-        [this](const std::vector<std::string>& args) {
-            SkipWithAd(Resolve(args, "usage: SkipAd EXPEDITION"));
+        [shipRow](const std::vector<std::string>& args) {
+            ThrowIfRefused(shipRow(args, "usage: SkipAd EXPEDITION")->OnClickSkipAd());
         },
         "Skip");
     AddButton(
         "Claim",
-        [](const std::vector<std::string>& args) {
-            auto& e = Resolve(args, "usage: Claim EXPEDITION");
-            const auto claimed = Expeditions()->ClaimRewards(e.ID());
-            if (!claimed) throw std::runtime_error(claimed.Reason());
+        [shipRow](const std::vector<std::string>& args) {
+            ThrowIfRefused(shipRow(args, "usage: Claim EXPEDITION")->OnClickClaim());
         },
         "Claim");
     auto& reset = AddButton(
         "Reset",
-        [](const std::vector<std::string>&) {
-            if (!IsResetOffered())
-                throw std::runtime_error("the reset is offered once every expedition is done");
-            const auto reset = Expeditions()->ResetCompletedForHC();
-            if (!reset) throw std::runtime_error(reset.Reason());
+        [this](const std::vector<std::string>&) {
+            if (!expeditionList) throw std::runtime_error("the expedition list is missing");
+            ThrowIfRefused(expeditionList->OnClickReset());
         },
         "Reset");
     reset.unavailable = [] {
-        return IsResetOffered() ? std::string() : Lang::GetText("Not every expedition is done");
+        return UIExpeditionList::IsResetOffered() ? std::string() : Lang::GetText("Not every expedition is done");
     };
+}
+
+void UIExpeditionPanel::Awake() {
+    EnsureParts();
+}
+
+void UIExpeditionPanel::OnEnable() {
+    EnsureParts();
+    UIWindow::OnEnable();
+}
+
+void UIExpeditionPanel::EnsureParts() {
+    if (partsMade_) return;
+    partsMade_ = true;
+    dock = &UIParts::Child<UIDockComponent>(gameObject(), "Dock");
+    expeditionList = &UIParts::Child<UIExpeditionList>(gameObject(), "ExpeditionList");
+    onExpeditionList = &UIParts::Child<UIShipOnExpeditionList>(gameObject(), "OnExpeditionList");
 }
 
 Expedition& UIExpeditionPanel::Resolve(const std::vector<std::string>& args, const char* usage) {
     if (args.size() != 1) throw std::runtime_error(usage);
-    auto* manager = Expeditions();
+    auto* manager = PanelManager();
     if (!manager) throw std::runtime_error("there is no player");
     const auto& config = ConfigResolver().Resolve<ExpeditionConfig>(args[0], "expedition");
     auto it = manager->datas.find(config.id);
@@ -120,68 +120,9 @@ Expedition& UIExpeditionPanel::Resolve(const std::vector<std::string>& args, con
     return it->second;
 }
 
-void UIExpeditionPanel::Select(Expedition& expedition) {
-    auto* manager = Expeditions();
-    if (!manager->IsOffered(expedition.ID())) throw std::runtime_error("the expedition is not offered now");
-    if (App::Player->ships.GetAvailable().empty()) {
-        InfoBox::ShowText(Lang::GetText(kAllShipsOut));
-        throw std::runtime_error(kAllShipsOut);
-    }
-    manager->selectedExpeditionID = expedition.ID();
-    if (auto* windows = Manager()) windows->Open(WindowID::ShipListPopup);
-}
-
-void UIExpeditionPanel::SkipWithAd(Expedition& expedition) {
-    if (expedition.state != ExpeditionState::InProgress)
-        throw std::runtime_error("the expedition is not running");
-    const uint64_t id = expedition.ID();
-    auto skip = [id] {
-        if (auto* manager = Expeditions()) manager->Skip(id, false);
-    };
-    // The popup says what the advertisement gives; its watch button shows the advertisement.
-    auto watch = [skip] {
-        Ads::Watch(
-            kAdPlacement, [] { InfoBox::ShowText(Lang::GetText("The advertisement was not shown")); }, skip);
-    };
-    if (!UIWatchAdPopup::Show(kAdPlacement, watch)) watch();
-}
-
-std::vector<Expedition*> UIExpeditionPanel::ExpeditionList() {
-    auto* manager = Expeditions();
-    if (!manager) return {};
-    auto list = manager->GetAvailable();
-    std::stable_sort(list.begin(), list.end(), [](const Expedition* a, const Expedition* b) {
-        return a->Config()->duration < b->Config()->duration;
-    });
-    return list;
-}
-
-std::string UIExpeditionPanel::AdSkipText() {
-    const auto* manager = Expeditions();
-    const int32_t minutes = manager ? manager->balance.adSkipDuration / 60 : 0;
-    return LanguageExtensions::Format("Skip\n<size=50%>({0} min)</size>", minutes);
-}
-
-std::string UIExpeditionPanel::PremiumSkipText(const Expedition& expedition) {
-    const auto* manager = Expeditions();
-    const Price price = manager ? manager->SkipPrice(expedition) : Price();
-    return LanguageExtensions::Format("Skip <sprite=2>{0}", price.ToString());
-}
-
-std::string UIExpeditionPanel::ResetText() {
-    const auto* manager = Expeditions();
-    return LanguageExtensions::Format("Reset <sprite=2>{0}",
-                                      NumberUtils::ToPrice(manager ? manager->balance.resetPrice : 0.0));
-}
-
-bool UIExpeditionPanel::IsResetOffered() {
-    auto* manager = Expeditions();
-    return manager && manager->AreAllExpeditionsComplete() && TutorialHelper::IsInitialCompleted();
-}
-
 UIExpeditionPanel::Indicator UIExpeditionPanel::MenuIndicator() {
     Indicator out;
-    auto* manager = Expeditions();
+    auto* manager = PanelManager();
     if (!manager) return out;
     out.checkmark = manager->IsAnyToClaim();
     if (!out.checkmark) out.count = manager->GetNumberOfExpeditionsThatCanBeStarted();
@@ -189,57 +130,57 @@ UIExpeditionPanel::Indicator UIExpeditionPanel::MenuIndicator() {
 }
 
 void UIExpeditionPanel::DescribeContent(nlohmann::ordered_json& out) const {
-    auto list = nlohmann::ordered_json::array();
-    for (auto* e : ExpeditionList()) list.push_back({{"id", e->ID()}, {"name", e->Config()->name}});
-    out["expeditionList"] = std::move(list);
-    auto out_list = nlohmann::ordered_json::array();
-    if (App::Player)
-        for (auto* ship : App::Player->ships.GetOnExpedition())
-            out_list.push_back({{"ship", ship->ID()}, {"expedition", ship->expeditionID}});
-    out["onExpeditionList"] = std::move(out_list);
+    if (auto* d = dock.Get()) out["dock"] = d->Describe();
+    if (auto* list = expeditionList.Get()) out["expeditionList"] = list->Describe();
+    if (auto* list = onExpeditionList.Get()) out["onExpeditionList"] = list->Describe();
     const auto badge = MenuIndicator();
     out["indicator"] = {{"checkmark", badge.checkmark}, {"count", badge.count}};
-    out["resetOffered"] = IsResetOffered();
 }
 
 WindowDisplay UIExpeditionPanel::Display() const {
     WindowDisplay display;
     display.title = Lang::GetText("Expeditions");
     display.closable = FindButton("Close") != nullptr;
-    auto* manager = Expeditions();
-    if (!manager || !App::Player) return display;
+    const UIDockComponent* d = dock.Get();
+    const UIExpeditionList* offeredList = expeditionList.Get();
+    const UIShipOnExpeditionList* outList = onExpeditionList.Get();
+    if (!PanelManager() || !App::Player || !d || !offeredList || !outList) return display;
 
-    // The dock widget.
     DisplayRow crew;
     crew.key = "crew";
     crew.picture = "icon_crew";
     crew.label = Lang::GetText("Free crew");
-    crew.value = fmt::format("{0}/{1}", manager->AvailableCrewCount(), manager->MaxCrewCount());
+    crew.value = d->txtShipsLimit.text;
+    if (const auto* manager = PanelManager())
+        crew.detail = LanguageExtensions::Format("{0} out at sea",
+                                                 manager->MaxCrewCount() - manager->AvailableCrewCount());
     display.header.push_back(std::move(crew));
-    DisplayRow dock;
-    dock.key = "dock";
-    dock.picture = "icon_dock";
-    dock.label = LanguageExtensions::Format("Dock level {0}", manager->level);
-    dock.value = fmt::format("{0}/{1}", NumberUtils::ToPrice(manager->experience),
-                             NumberUtils::ToPrice(manager->DockThreshold()));
-    dock.progress = std::clamp(manager->DockProgress(), 0.0f, 1.0f);
-    display.header.push_back(std::move(dock));
+    DisplayRow dockRow;
+    dockRow.key = "dock";
+    dockRow.picture = "icon_dock";
+    dockRow.label = LanguageExtensions::Format("Dock level {0}", d->txtDockLevel.text);
+    dockRow.value = d->txtDockExp.text;
+    dockRow.progress = std::clamp(d->progress, 0.0f, 1.0f);
+    dockRow.fullIsGood = true;
+    display.header.push_back(std::move(dockRow));
 
     auto& offered = display.Section(Lang::GetText("Expeditions to start"));
     const bool anyShip = !App::Player->ships.GetAvailable().empty();
-    for (auto* e : ExpeditionList()) {
-        const auto* config = e->Config();
-        DisplayRow row;
-        row.key = config->name;
-        row.picture = config->icon;
-        row.label = Lang::GetText(config->title);
-        row.value = TimeText(config->duration);
-        row.detail = RewardsText(*config);
+    for (const auto* row : offeredList->Rows()) {
+        const Expedition* e = row->GetExpedition();
+        const auto* config = e ? e->Config() : nullptr;
+        if (!config) continue;
+        DisplayRow shown;
+        shown.key = config->name;
+        shown.picture = row->imgIcon.sprite;
+        shown.label = row->txtTitle.text;
+        shown.value = row->txtTimer.text;
+        shown.detail = ExpeditionRewardIcons::Text(*config);
         DisplayButton select = DisplayButtonOf("Select");
         select.args = {config->name};
-        if (!anyShip) select.DisabledBecause(Lang::GetText(kAllShipsOut));
-        row.buttons.push_back(std::move(select));
-        offered.rows.push_back(std::move(row));
+        if (!anyShip) select.DisabledBecause(Lang::GetText(UIExpeditionSlot::kAllShipsOut));
+        shown.buttons.push_back(std::move(select));
+        offered.rows.push_back(std::move(shown));
     }
     if (offered.rows.empty()) {
         DisplayRow none;
@@ -249,114 +190,90 @@ WindowDisplay UIExpeditionPanel::Display() const {
     }
 
     auto& out = display.Section(Lang::GetText("Ships on expeditions"));
-    for (auto* ship : App::Player->ships.GetOnExpedition()) {
-        auto it = manager->datas.find(ship->expeditionID);
-        if (it == manager->datas.end()) continue;
-        const Expedition& e = it->second;
-        const auto* config = e.Config();
-        const auto* shipConfig = ship->Config();
+    for (const auto* row : outList->Rows()) {
+        const Expedition* e = row->GetExpedition();
+        const Ship* ship = row->GetShip();
+        const auto* config = e ? e->Config() : nullptr;
         if (!config) continue;
-        DisplayRow row;
-        row.key = config->name;
-        row.picture = shipConfig ? shipConfig->icon : std::string();
-        row.label = Lang::GetText(config->title);
-        row.value = shipConfig ? Lang::GetText(shipConfig->title) : std::string();
-        row.detail = RewardsText(*config);
-        if (e.state == ExpeditionState::ReadyForClaim) {
-            row.progress = 1.0f;
-            row.progressText = Lang::GetText("Expedition Complete");
-            DisplayButton claim = DisplayButtonOf("Claim");
-            claim.args = {config->name};
-            row.buttons.push_back(std::move(claim));
-        } else if (e.state == ExpeditionState::InProgress) {
-            const int32_t left = e.SecondsLeft();
-            row.progress = e.duration > 0
-                               ? std::clamp(static_cast<float>(e.duration - left) / e.duration, 0.f, 1.f)
-                               : 1.f;
-            row.progressText = TimeText(left);
-            DisplayButton premium = DisplayButtonOf("SkipPremium", DisplayButtonStyle::Secondary);
-            premium.args = {config->name};
-            premium.label = PremiumSkipText(e);
-            row.buttons.push_back(std::move(premium));
-            DisplayButton ad = DisplayButtonOf("SkipAd", DisplayButtonStyle::Secondary);
-            ad.args = {config->name};
-            ad.label = AdSkipText();
-            row.buttons.push_back(std::move(ad));
-        }
-        out.rows.push_back(std::move(row));
+        DisplayRow shown;
+        shown.key = config->name;
+        shown.picture = row->imgShipIcon.sprite;
+        shown.label = Lang::GetText(config->title);
+        shown.value = ship && ship->Config() ? Lang::GetText(ship->Config()->title) : std::string();
+        shown.detail = ExpeditionRewardIcons::Text(*config);
+        shown.progress = std::clamp(row->progressBar, 0.f, 1.f);
+        shown.progressText = row->txtTimeLeft.text;
+        shown.fullIsGood = true;
+        auto add = [&](const MButton* button, const char* name) {
+            if (!button || !button->gameObject().ActiveSelf()) return;
+            DisplayButton b = DisplayButtonOf(name, std::string_view(name) == "Claim"
+                                                        ? DisplayButtonStyle::Primary
+                                                        : DisplayButtonStyle::Secondary);
+            b.args = {config->name};
+            b.label = button->txtValue.text;
+            if (!button->Interactable()) b.enabled = false;
+            shown.buttons.push_back(std::move(b));
+        };
+        add(row->BtnSkipPremium(), "SkipPremium");
+        add(row->BtnSkipAd(), "SkipAd");
+        add(row->BtnClaim(), "Claim");
+        out.rows.push_back(std::move(shown));
     }
-    if (out.rows.empty()) {
+    if (outList->objNoExp || out.rows.empty()) {
         DisplayRow none;
         none.key = "noExp";
         none.label = Lang::GetText("No ship is out");
         out.rows.push_back(std::move(none));
     }
 
-    if (IsResetOffered()) {
+    if (offeredList->objReset) {
         DisplayButton reset = DisplayButtonOf("Reset", DisplayButtonStyle::Secondary);
-        reset.label = ResetText();
+        if (const MButton* button = offeredList->btnReset.Get()) reset.label = button->txtValue.text;
         display.buttons.push_back(std::move(reset));
     }
-    const int32_t toReset = Epoch::Duration(App::Player->GlobalResetTimestamp());
-    display.text = LanguageExtensions::Format("New expeditions in {0}", TimeText(toReset));
+    display.text = LanguageExtensions::Format("New expeditions in {0}", offeredList->txtTimeToGlobalReset.text);
     return display;
 }
+
+// ---------------------------------------------------------------- ship choice
 
 UIShipListPopup::UIShipListPopup() {
     AddButton(
         "Choose",
         [this](const std::vector<std::string>& args) {
-            Ship* ship = ShipFor(args, "usage: Choose SHIP");
-            auto* manager = Expeditions();
-            if (!manager || manager->selectedExpeditionID == 0)
-                throw std::runtime_error("no expedition is selected");
-            if (ship->Config() && ship->Config()->requiredCrew > manager->AvailableCrewCount()) {
-                InfoBox::ShowText(Lang::GetText(kNotEnoughCrew));
-                throw std::runtime_error("not enough crew");
-            }
-            const auto started = manager->StartExpedition(ship->ID());
-            if (!started) throw std::runtime_error(started.Reason());
-            OnClickClose();
+            if (args.size() != 1) throw std::runtime_error("usage: Choose SHIP");
+            const auto& config = ConfigResolver().Resolve<ShipConfig>(args[0], "ship");
+            auto* manager = PanelManager();
+            if (!manager || manager->selectedExpeditionID == 0) throw std::runtime_error("no expedition is selected");
+            auto* row = shipList ? shipList->SlotOf(config.id) : nullptr;
+            if (!row) throw std::runtime_error("the ship " + config.name + " is not in port");
+            ThrowIfRefused(row->OnClickSelect());
         },
         "Send");
 }
 
-std::vector<Ship*> UIShipListPopup::ShipList() {
-    auto* manager = Expeditions();
-    if (!manager || manager->selectedExpeditionID == 0) return {};
-    auto list = App::Player->ships.GetAvailable();
-    const uint64_t selected = manager->selectedExpeditionID;
-    std::stable_sort(list.begin(), list.end(), [manager, selected](Ship* a, Ship* b) {
-        return manager->GetDurationForShip(selected, a->ID()) <
-               manager->GetDurationForShip(selected, b->ID());
-    });
-    return list;
+void UIShipListPopup::Awake() {
+    EnsureParts();
 }
 
-std::vector<std::string> UIShipListPopup::ShipLines(const Ship& ship) {
-    auto* manager = Expeditions();
-    const auto* config = ship.Config();
-    if (!manager || !config) return {};
-    const uint64_t selected = manager->selectedExpeditionID;
-    const int32_t time = manager->GetDurationForShip(selected, ship.ID());
-    const int32_t base = manager->GetDurationForShip(selected, 0);
-    const std::string saving = time < base ? "(-" + TimeText(base - time) + ")" : std::string();
-    return {LanguageExtensions::Format("ep_ship_speed_x", NumberUtils::Format(config->baseSpeed)),
-            LanguageExtensions::Format("ep_ship_reqcrew_x", config->requiredCrew),
-            LanguageExtensions::Format("ep_ship_time_x", TimeText(time), saving)};
+void UIShipListPopup::OnEnable() {
+    EnsureParts();
+    UIWindow::OnEnable();
+}
+
+void UIShipListPopup::EnsureParts() {
+    if (!shipList) shipList = &UIParts::Child<UIShipList>(gameObject(), "ShipList");
 }
 
 void UIShipListPopup::DescribeContent(nlohmann::ordered_json& out) const {
-    auto list = nlohmann::ordered_json::array();
-    for (auto* ship : ShipList()) list.push_back({{"id", ship->ID()}, {"name", ship->Config()->name}});
-    out["ships"] = std::move(list);
-    out["selectedExpeditionID"] = Expeditions() ? Expeditions()->selectedExpeditionID : 0;
+    if (auto* list = shipList.Get()) out["ships"] = list->Describe();
+    out["selectedExpeditionID"] = PanelManager() ? PanelManager()->selectedExpeditionID : 0;
 }
 
 WindowDisplay UIShipListPopup::Display() const {
     WindowDisplay display;
     display.closable = FindButton("Close") != nullptr;
-    auto* manager = Expeditions();
+    auto* manager = PanelManager();
     const Expedition* selected = nullptr;
     if (manager)
         if (auto it = manager->datas.find(manager->selectedExpeditionID); it != manager->datas.end())
@@ -371,23 +288,26 @@ WindowDisplay UIShipListPopup::Display() const {
     }
     display.text = LanguageExtensions::Format("Free crew: {0}", manager->AvailableCrewCount());
     auto& section = display.Section();
-    for (auto* ship : ShipList()) {
-        const auto* config = ship->Config();
-        DisplayRow row;
-        row.key = config->name;
-        row.picture = config->icon;
-        row.label = Lang::GetText(config->title);
-        const auto lines = ShipLines(*ship);
-        row.value = lines.size() > 2 ? lines[2] : std::string();
-        row.detail = lines.size() > 1 ? lines[0] + "   " + lines[1] : std::string();
-        DisplayButton send = DisplayButtonOf("Choose");
-        send.args = {config->name};
-        if (config->requiredCrew > manager->AvailableCrewCount())
-            send.DisabledBecause(Lang::GetText("Not enough crew"));
-        row.buttons.push_back(std::move(send));
-        section.rows.push_back(std::move(row));
+    if (const UIShipList* list = shipList.Get()) {
+        for (const auto* row : list->Rows()) {
+            const Ship* ship = row->GetShip();
+            const auto* config = ship ? ship->Config() : nullptr;
+            if (!config) continue;
+            DisplayRow shown;
+            shown.key = config->name;
+            shown.picture = config->icon;
+            shown.label = row->txtName.text;
+            const auto lines = SplitLines(row->txtDesc.text);
+            shown.value = lines.size() > 2 ? lines[2] : std::string();
+            shown.detail = lines.size() > 1 ? lines[0] + "   " + lines[1] : std::string();
+            DisplayButton send = DisplayButtonOf("Choose");
+            send.args = {config->name};
+            if (!row->HasCrew()) send.DisabledBecause(Lang::GetText("Not enough crew"));
+            shown.buttons.push_back(std::move(send));
+            section.rows.push_back(std::move(shown));
+        }
     }
-    if (section.rows.empty()) display.text = Lang::GetText(UIExpeditionPanel::kAllShipsOut);
+    if (section.rows.empty()) display.text = Lang::GetText(UIExpeditionSlot::kAllShipsOut);
     return display;
 }
 

@@ -6,37 +6,36 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app/Event.h"
 #include "core/ui/UIWindow.h"
 
 namespace archipel {
 
 class Expedition;
-class Ship;
+class UIDockComponent;
+class UIExpeditionList;
+class UIShipList;
+class UIShipOnExpeditionList;
 
-// The expedition panel: the dock (free crew, level, experience), the expeditions that can be
-// started (shortest first) and the ships that are out with their skip and claim buttons, and the
-// paid reset once everything offered is done.
+// The expedition panel: the dock widget, the list of expeditions that can be started with the
+// reset area, and the list of ships that are out with their skips and claims.
 //
 // Buttons (argument words in brackets): "Select" (EXPEDITION: opens the ship choice),
 // "SkipPremium" (EXPEDITION), "SkipAd" (EXPEDITION), "Claim" (EXPEDITION), "Reset". EXPEDITION is
-// an id or content name.
+// an id or content name. Each presses the button of the expedition's row.
+//
+// Parts (children, made when the scene has none): "Dock", "ExpeditionList", "OnExpeditionList".
 class UIExpeditionPanel : public engine::ComponentOf<UIExpeditionPanel, UIWindow> {
 public:
-    // The advertisement placement of the skip.
-    static constexpr const char* kAdPlacement = "expedition_skip";
-    static constexpr const char* kAllShipsOut = "All ships are on expeditions!";
+    engine::Ref<UIExpeditionList> expeditionList;
+    engine::Ref<UIShipOnExpeditionList> onExpeditionList;
+    engine::Ref<UIDockComponent> dock;
 
     UIExpeditionPanel();
 
-    // The offered expeditions, shortest base duration first.
-    static std::vector<Expedition*> ExpeditionList();
-    // "Skip\n<size=50%>({0} min)</size>" with the advertisement's whole minutes.
-    static std::string AdSkipText();
-    static std::string PremiumSkipText(const Expedition& expedition);
-    static std::string ResetText();
-    // The reset is offered once nothing offered waits or runs and the initial tutorial is done.
-    static bool IsResetOffered();
+    UIExpeditionList* ExpeditionList() const { return expeditionList.Get(); }
+    UIShipOnExpeditionList* OnExpeditionList() const { return onExpeditionList.Get(); }
+    UIDockComponent* Dock() const { return dock.Get(); }
+
     // What the menu button's badge shows: a check mark when something waits to be claimed,
     // otherwise the number of expeditions a ship in port could start now.
     struct Indicator {
@@ -48,28 +47,38 @@ public:
     void DescribeContent(nlohmann::ordered_json& out) const override;
     WindowDisplay Display() const override;
 
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
 private:
+    void EnsureParts();
     static Expedition& Resolve(const std::vector<std::string>& args, const char* usage);
-    void Select(Expedition& expedition);
-    void SkipWithAd(Expedition& expedition);
+    bool partsMade_ = false;
 };
 
-// The ship choice for the selected expedition: the ships in port, quickest first, with their
-// speed, crew and the voyage's time. Button "Choose" (SHIP: id or content name).
+// The ship choice for the selected expedition: the ship list, quickest first, with each ship's
+// speed, crew and the voyage's time. Button "Choose" (SHIP: id or content name) presses the
+// select button of the ship's row.
+//
+// Parts: "ShipList".
 class UIShipListPopup : public engine::ComponentOf<UIShipListPopup, UIWindow> {
 public:
-    static constexpr const char* kNotEnoughCrew =
-        "Not enough crew!.\nLevel up docks by completing expeditions to gain additional crew members";
+    engine::Ref<UIShipList> shipList;
 
     UIShipListPopup();
 
-    // The ships in port, by their duration for the selected expedition; none when none is selected.
-    static std::vector<Ship*> ShipList();
-    // The three lines of a ship's row: speed, crew, time (with the saving when faster).
-    static std::vector<std::string> ShipLines(const Ship& ship);
+    UIShipList* ShipList() const { return shipList.Get(); }
 
     void DescribeContent(nlohmann::ordered_json& out) const override;
     WindowDisplay Display() const override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    void EnsureParts();
 };
 
 }  // namespace archipel

@@ -11,7 +11,7 @@
 #include "game/arena/UnitManager.h"
 #include "game/generators/Generator.h"
 #include "game/generators/GeneratorConfig.h"
-#include "game/generators/UIOfflineIncomePopup.h"
+#include "game/rewards/Ads.h"
 
 namespace archipel {
 
@@ -54,7 +54,8 @@ ActionResult BarrackActions::Pay(const ItemAmount& price) {
 
 bool BarrackActions::SlotOpen(const Generator& barrack, int32_t slotIndex) {
     const GeneratorConfig* config = barrack.Config();
-    if (!config || slotIndex < 0 || slotIndex >= static_cast<int32_t>(config->barrackSlotConfigs.size())) return true;
+    if (!config || slotIndex < 0 || slotIndex >= static_cast<int32_t>(config->barrackSlotConfigs.size()))
+        return true;
     const int32_t required = config->barrackSlotConfigs[static_cast<size_t>(slotIndex)].requiredLevel;
     const int32_t level = App::Player ? App::Player->playerExperience.level : 0;
     return level >= required - 1;
@@ -63,8 +64,10 @@ bool BarrackActions::SlotOpen(const Generator& barrack, int32_t slotIndex) {
 ActionResult BarrackActions::Train(Generator& barrack, int32_t slotIndex) {
     if (!BarrackConfig(barrack)) return ActionResult::Refused("the building is not a barrack");
     if (!SlotOpen(barrack, slotIndex)) {
-        const int32_t required = barrack.Config()->barrackSlotConfigs[static_cast<size_t>(slotIndex)].requiredLevel;
-        return ActionResult::Refused("slot " + std::to_string(slotIndex) + " opens at level " + std::to_string(required));
+        const int32_t required =
+            barrack.Config()->barrackSlotConfigs[static_cast<size_t>(slotIndex)].requiredLevel;
+        return ActionResult::Refused("slot " + std::to_string(slotIndex) + " opens at level " +
+                                     std::to_string(required));
     }
     return barrack.barracks.TrainNewUnit(slotIndex, true, false);
 }
@@ -85,8 +88,9 @@ ActionResult BarrackActions::SkipByAd(Generator& barrack, int32_t slotIndex, std
     UnitData* unit = UnitIn(barrack, slotIndex, why);
     if (!unit) return ActionResult::Refused(why);
     if (unit->IsTrained()) return ActionResult::Refused("the unit is not in training");
-    const auto& watch = UIOfflineIncomePopup::watchRewardedAd;
-    if (!watch || !AdsAvailability::IsRewardedReady()) return ActionResult::Refused("no advertisement is available");
+    const auto& watch = Ads::watchRewarded;
+    if (!watch || !AdsAvailability::IsRewardedReady())
+        return ActionResult::Refused("no advertisement is available");
     const uint64_t unitID = unit->ID();
     watch(
         kSkipAdPlacement, [] {},

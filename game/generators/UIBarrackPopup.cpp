@@ -17,7 +17,7 @@
 #include "game/generators/Generator.h"
 #include "game/generators/GeneratorConfig.h"
 #include "game/generators/GeneratorsManager.h"
-#include "game/generators/UIOfflineIncomePopup.h"
+#include "game/rewards/Ads.h"
 
 namespace archipel {
 
@@ -60,8 +60,7 @@ UIBarrackPopup::UIBarrackPopup() {
         },
         "Free!");
     ad.unavailable = [] {
-        return UIOfflineIncomePopup::watchRewardedAd ? std::string()
-                                                     : Lang::GetText("No advertisement is available");
+        return Ads::watchRewarded ? std::string() : Lang::GetText("No advertisement is available");
     };
     AddButton(
         "Upgrade",
@@ -72,7 +71,8 @@ UIBarrackPopup::UIBarrackPopup() {
     AddButton(
         "Resurrect",
         [](const std::vector<std::string>& args) {
-            ThrowIfRefused(BarrackActions::Resurrect(RequireBarrack(), SlotArg(args, "usage: Resurrect SLOT")));
+            ThrowIfRefused(
+                BarrackActions::Resurrect(RequireBarrack(), SlotArg(args, "usage: Resurrect SLOT")));
         },
         "Resurrect");
     AddButton(
@@ -80,7 +80,8 @@ UIBarrackPopup::UIBarrackPopup() {
         [this](const std::vector<std::string>&) {
             Generator& barrack = RequireBarrack();
             const uint64_t id = barrack.ID();
-            const std::string title = barrack.Config() ? Lang::GetText(barrack.Config()->title) : std::string();
+            const std::string title =
+                barrack.Config() ? Lang::GetText(barrack.Config()->title) : std::string();
             UIConfirmPopup::Show(Lang::GetText("Confirmation"),
                                  Lang::GetText("Are you sure you want to demolish ") + title + "?",
                                  Lang::GetText("Yes"), Lang::GetText("No"), [this, id] {
@@ -258,8 +259,10 @@ WindowDisplay UIBarrackPopup::Display() const {
                 break;
             }
             case State::Upgrade: {
-                row.value = LanguageExtensions::Format("Damage: {0}", NumberUtils::Format(unit->stats.damage));
-                row.detail = LanguageExtensions::Format("Health: {0}", NumberUtils::Format(unit->stats.health));
+                row.value =
+                    LanguageExtensions::Format("Damage: {0}", NumberUtils::Format(unit->stats.damage));
+                row.detail =
+                    LanguageExtensions::Format("Health: {0}", NumberUtils::Format(unit->stats.health));
                 DisplayButton upgrade = button("Upgrade");
                 upgrade.price = config->GetUpgradePrice(unit->level).ToPrice();
                 row.buttons.push_back(std::move(upgrade));

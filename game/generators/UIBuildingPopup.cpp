@@ -28,8 +28,8 @@
 #include "game/generators/GeneratorsManager.h"
 #include "game/generators/UIBuildingStatSlot.h"
 #include "game/generators/UIGeneratorTabComponent.h"
-#include "game/rewards/Ads.h"
 #include "game/generators/UIOfflineIncomePopup.h"
+#include "game/rewards/Ads.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace archipel {
@@ -226,7 +226,8 @@ void UIBuildingPopup::OnClickMotivate() {
     if (!data || data->IsMotivationActive()) return;
     const uint64_t id = dataID_;
     // Paid out: the building is motivated even when the window has closed meanwhile.
-    Ads::Watch(
+    if (!Ads::watchRewarded) return;
+    Ads::watchRewarded(
         kAdPlacement, [] { Log::Wrn(kPopupLog + "The advertisement was not shown"); },
         [id] {
             if (App::Player) App::Player->generators.Motivate(id, false);

@@ -23,21 +23,13 @@ namespace {
 std::deque<std::unique_ptr<ItemReward>>& HandedRewards() {
     static std::deque<std::unique_ptr<ItemReward>> rewards;
     static const bool registered = [] {
-        engine::Engine::AddStaticReset([] {
-            HandedRewards().clear();
-            UIOfflineIncomePopup::watchRewardedAd = &UIOfflineIncomePopup::WatchWithAds;
-        });
+        engine::Engine::AddStaticReset([] { HandedRewards().clear(); });
         return true;
     }();
     (void)registered;
     return rewards;
 }
 }  // namespace
-
-void UIOfflineIncomePopup::WatchWithAds(const std::string& placement, std::function<void()> onFailed,
-                                        std::function<void()> onComplete) {
-    Ads::Watch(placement, std::move(onFailed), std::move(onComplete));
-}
 
 UIOfflineIncomePopup::UIOfflineIncomePopup() {
     HandedRewards();
@@ -89,7 +81,8 @@ void UIOfflineIncomePopup::Collect() {
 void UIOfflineIncomePopup::CollectTwice() {
     if (!IsOpen() || !(amount.amount > 0.0)) return;
     engine::Ref<UIOfflineIncomePopup> self(this);
-    Ads::Watch(
+    if (!Ads::watchRewarded) return;
+    Ads::watchRewarded(
         kAdPlacement, [] { Log::Wrn("[UIOfflineIncomePopup] The advertisement was not shown"); },
         [self] {
             // Paid out: twice what the window shows now, once, and only while it still shows it.

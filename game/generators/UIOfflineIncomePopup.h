@@ -20,15 +20,6 @@ public:
     // The placement the advertisement is asked for.
     static constexpr const char* kAdPlacement = "offline_income";
 
-    // Shows a rewarded advertisement for a placement and calls onComplete when it paid out, or
-    // onFailed when it could not be shown. It hands the request to the rewarded advertisements
-    // (Ads::Watch); features may still call it, and tests may put a stand-in in its place.
-    using AdWatcher = std::function<void(const std::string& placement, std::function<void()> onFailed,
-                                         std::function<void()> onComplete)>;
-    static void WatchWithAds(const std::string& placement, std::function<void()> onFailed,
-                             std::function<void()> onComplete);
-    static inline AdWatcher watchRewardedAd = &UIOfflineIncomePopup::WatchWithAds;
-
     // What the window offers: the soft currency and the minutes away it pays for.
     ItemAmount amount;
     int32_t minutes = 0;

@@ -3,6 +3,7 @@
 #include "core/app/App.h"
 #include "core/app/Events.h"
 #include "core/app/GM.h"
+#include "core/language/Lang.h"
 #include "core/save/Player.h"
 #include "core/ui/TapComponent.h"
 #include "core/ui/WindowManager.h"
@@ -11,7 +12,7 @@
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraMovement.h"
 #include "game/levels/LandManager.h"
-#include "game/levels/UILandPayPopup.h"
+#include "game/rewards/UIPayPopup.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace archipel {
@@ -95,15 +96,31 @@ void BridgeComponent::OnTap() {
     }
     engine::Ref<BridgeComponent> self(this);
     auto open = [self] {
-        if (auto* bridge = self.Get())
-            UILandPayPopup::Show(bridge->landConfig, [self] {
-                if (auto* b = self.Get()) b->OnClickPay();
-            });
+        if (auto* bridge = self.Get()) bridge->OpenPayWindow();
     };
     if (auto* camera = BridgeCamera())
         camera->Teleport(transform().Position(), kToBridgeSeconds, 0.f, open);
     else
         open();
+}
+
+void BridgeComponent::OpenPayWindow() {
+    auto* windows = WindowManager::Instance();
+    auto* popup = windows ? dynamic_cast<UIPayPopup*>(windows->Get(WindowID::UIPayPopup)) : nullptr;
+    const LandData* land = App::Player ? App::Player->lands.Find(landConfig) : nullptr;
+    const LandConfig* config = land ? land->Config() : nullptr;
+    if (!popup || !config) return;
+    const uint64_t landID = landConfig;
+    // The paid list is the land's saved record, found again at each use: the player may be replaced.
+    auto paidList = [landID]() -> ItemAmountList* {
+        LandData* record = App::Player ? App::Player->lands.Find(landID) : nullptr;
+        return record ? &record->payedAmount : nullptr;
+    };
+    engine::Ref<BridgeComponent> self(this);
+    popup->Set(Lang::GetText(config->unlockText), paidList, config->unlockPrice, [self] {
+        if (auto* bridge = self.Get()) bridge->OnClickPay();
+    });
+    if (!popup->IsOpen()) windows->Open(*popup);
 }
 
 void BridgeComponent::OnClickPay() {

@@ -40,6 +40,8 @@ public:
     bool CloudsShown() const;
 
     void OnTap();
+    // Opens the installment pay window over the land's price, paying into the land's saved record.
+    void OpenPayWindow();
     // The pay window's pay action: unlocks the land, flies to it and lifts the clouds.
     void OnClickPay();
 

@@ -6,7 +6,6 @@
 #include "game/levels/LevelSlotPriceComponent.h"
 #include "game/levels/UIBridgeWidget.h"
 #include "game/levels/UIBuildingSelectionPopup.h"
-#include "game/levels/UILandPayPopup.h"
 #include "game/levels/UIWorldMapWindow.h"
 #include "game/levels/WorldMapLevelSlot.h"
 
@@ -18,7 +17,6 @@ void RegisterLevelComponents(engine::ComponentFactory& factory) {
     factory.Register<UIBuildingSelectionPopup>();
     factory.Register<BridgeComponent>();
     factory.Register<UIBridgeWidget>();
-    factory.Register<UILandPayPopup>();
     factory.Register<UIWorldMapWindow>();
     factory.Register<WorldMapLevelSlot>();
 }

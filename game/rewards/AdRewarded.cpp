@@ -160,7 +160,6 @@ void AdRewarded::OnRewardReceived(const engine::AdInfo& info) {
     } else {
         AnalConsts::AdImpression(nullptr);
     }
-    if (Ads::reportRewarded) Ads::reportRewarded(adOrigin, Ads::LastAdInfo);
     // The requester's callback may ask for the next advertisement, so it is taken out first.
     auto complete = std::move(onCompleted);
     ClearRequest();

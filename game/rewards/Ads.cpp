@@ -35,7 +35,7 @@ void Ads::ResetStatic() {
     config = nullptr;
     startConfiguration.reset();
     LastAdInfo.reset();
-    reportRewarded = nullptr;
+    watchRewarded = &Ads::Watch;
     rewarded_.reset();
     service_ = nullptr;
 }

@@ -29,12 +29,6 @@ public:
     // What the service told about the last advertisement it loaded.
     static inline std::optional<engine::AdInfo> LastAdInfo;
 
-    // Reports an advertisement that paid out for a placement, with the information of the last
-    // loaded advertisement (for its impression). Installed by the analytics.
-    using RewardReporter =
-        std::function<void(const std::string& placement, const std::optional<engine::AdInfo>& info)>;
-    static inline RewardReporter reportRewarded;
-
     static void Initialize();
     static bool IsInitialized() { return isInitialized; }
     static AdRewarded* Rewarded();
@@ -45,6 +39,13 @@ public:
     // only onFailed runs.
     static void Watch(const std::string& placement, std::function<void()> onFailed,
                       std::function<void()> onComplete);
+
+    // What every feature calls to show a rewarded advertisement: Watch, unless a test put a
+    // stand-in in its place (empty: no advertisement can be shown at all). Reset to Watch with the
+    // rest of the advertisements.
+    using Watcher = std::function<void(const std::string& placement, std::function<void()> onFailed,
+                                       std::function<void()> onComplete)>;
+    static inline Watcher watchRewarded = &Ads::Watch;
 
     // The service's key is a setting of the build (ARCHIPEL_ADS_SDK_KEY), never a constant; a key
     // that is not 86 letters, digits, '-' or '_' is not used.

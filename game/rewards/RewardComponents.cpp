@@ -15,6 +15,8 @@
 #include "game/rewards/UIRewardPopup.h"
 #include "game/rewards/UIWatchAdPopup.h"
 #include "game/rewards/ShopIndicator.h"
+#include "game/rewards/UIFreeGemsReminder.h"
+#include "game/rewards/UINoCurrencyPopup.h"
 #include "game/rewards/UIPayPopup.h"
 #include "game/rewards/UIRewardPopup.h"
 #include "game/rewards/UIShopPanel.h"
@@ -43,6 +45,8 @@ void RegisterRewardComponents(engine::ComponentFactory& factory) {
     factory.Register<UISpecialOfferHUDButton>();
     factory.Register<ShopIndicator>();
     factory.Register<UIPayPopup>();
+    factory.Register<UIFreeGemsReminder>();
+    factory.Register<UINoCurrencyPopup>();
 }
 
 }  // namespace archipel

@@ -16,6 +16,7 @@
 #include "core/save/Player.h"
 #include "core/timers/Epoch.h"
 #include "engine/Engine.h"
+#include "game/rewards/Ads.h"
 #include "game/rewards/ShopConfig.h"
 
 namespace archipel {
@@ -72,15 +73,14 @@ ActionResult Shop::AddHCForAd() {
                                                           : "every free gem of today was collected");
     // The shop lives as long as the player; the player may be replaced while the ad plays.
     Player* owner = App::Player.get();
-    const bool asked =
-        watchRewardedAd && watchRewardedAd(
-                               kAdPlacement, [] { Log::Wrn("[Shop] The advertisement was not shown"); },
-                               [owner] {
-                                   if (App::Player.get() != owner) return;
-                                   if (auto result = owner->shop.CollectFreeHC(); !result)
-                                       Log::Wrn("[Shop] Free gems not added: " + result.Reason());
-                               });
-    if (!asked) return ActionResult::Refused("no advertisement is available");
+    if (!Ads::watchRewarded) return ActionResult::Refused("no advertisement is available");
+    Ads::watchRewarded(
+        kAdPlacement, [] { Log::Wrn("[Shop] The advertisement was not shown"); },
+        [owner] {
+            if (App::Player.get() != owner) return;
+            if (auto result = owner->shop.CollectFreeHC(); !result)
+                Log::Wrn("[Shop] Free gems not added: " + result.Reason());
+        });
     return ActionResult::Done();
 }
 

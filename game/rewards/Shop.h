@@ -19,13 +19,6 @@ public:
     // Currency icons that fly to the counter with a free amount.
     static constexpr int kParticles = 10;
 
-    // Shows a rewarded advertisement for a placement and calls onComplete once it paid out, or
-    // onFailed when it could not be shown; false when no advertisement is available at all.
-    // Installed by the game's host, which hands it to the advertisement service.
-    using AdWatcher = std::function<bool(const std::string& placement, std::function<void()> onFailed,
-                                         std::function<void()> onComplete)>;
-    static inline AdWatcher watchRewardedAd;
-
     // Free amounts collected since the last daily reset.
     int32_t usedAdGems = 0;
     // Unix seconds: the daily reset the counter belongs to.

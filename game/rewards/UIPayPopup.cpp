@@ -6,6 +6,7 @@
 #include "core/app/App.h"
 #include "core/app/Events.h"
 #include "core/common/NumberUtils.h"
+#include "core/configs/ConfigResolver.h"
 #include "core/items/ItemDatabase.h"
 #include "core/language/Lang.h"
 #include "core/save/Player.h"
@@ -18,13 +19,8 @@ UIPayPopup::UIPayPopup() {
     AddButton(
         "Add",
         [this](const std::vector<std::string>& args) {
-            if (args.empty()) throw std::runtime_error("name the item id to add");
-            uint64_t id = 0;
-            try {
-                id = std::stoull(args[0]);
-            } catch (const std::exception&) {
-                throw std::runtime_error("expected an item id, got '" + args[0] + "'");
-            }
+            if (args.size() != 1) throw std::runtime_error("usage: Add ITEM");
+            const uint64_t id = ConfigResolver().Resolve<ItemConfig>(args[0], "item").id;
             if (!AddItem(id)) throw std::runtime_error("nothing of that item can be paid now");
         },
         "Add");
@@ -131,9 +127,10 @@ WindowDisplay UIPayPopup::Display() const {
     for (const auto& slot : slots) {
         if (!slot.visible) continue;
         DisplayRow row;
-        row.key = std::to_string(slot.price.itemID);
-        row.itemID = slot.price.itemID;
         const auto* config = App::Items ? App::Items->Find(slot.price.itemID) : nullptr;
+        // The item's name, which the add button takes as its argument.
+        row.key = config ? config->name : std::to_string(slot.price.itemID);
+        row.itemID = slot.price.itemID;
         row.label = config ? Lang::GetText(config->title) : row.key;
         row.progress = slot.progress;
         row.progressText = slot.text;

@@ -94,7 +94,8 @@ UIShopPanel::UIShopPanel() {
             if (!App::Player) return;
             ChestData* chest = nullptr;
             for (auto& [id, data] : App::Player->chests.datas)
-                if (data.Config() && (data.Config()->name == args[0] || std::to_string(data.templateID) == args[0]))
+                if (data.Config() &&
+                    (data.Config()->name == args[0] || std::to_string(data.templateID) == args[0]))
                     chest = &data;
             if (!chest) throw std::runtime_error("there is no chest '" + args[0] + "'");
             if (auto result = UIChestPopup::OpenChest(chest->templateID); !result)
@@ -121,8 +122,47 @@ UIShopPanel::UIShopPanel() {
 
 void UIShopPanel::OnEnable() {
     UIWindow::OnEnable();
-    MarkChainOfferShown();
-    subscriptions_.Add(Events::OnOffersChanged, [this] { MarkChainOfferShown(); });
+    Refresh();
+    auto refresh = [this] { Refresh(); };
+    subscriptions_.Add(Events::OnOffersChanged, refresh);
+    subscriptions_.Add(Events::OnOfferPurchaseEnded, refresh);
+    subscriptions_.Add(Events::OnItemChanged, [this](uint64_t item) {
+        if (item == Shop::HardCurrencyID()) Refresh();
+    });
+    subscriptions_.Add(Events::OnEverySecond, [this] { RefreshFreeGemsTimer(); });
+    if (App::Player) subscriptions_.Add(App::Player->shop.OnFreeHCAdded, refresh);
+}
+
+void UIShopPanel::Refresh() {
+    // The chain's offer counts as seen once the specials page shows it.
+    specialContent.Refresh(IsOpen() && page == Page::Specials);
+    freeGemsIcons.clear();
+    btnFreeHc = {};
+    sliderFreeGems = 0.f;
+    if (App::Player) {
+        auto& shop = App::Player->shop;
+        const int32_t max = shop.MaxFreeAdGems();
+        btnFreeHc.text = UIOfferSlot::Text("Collect {0}", NumberUtils::Format(shop.CurrentFreeHCToCollect()));
+        sliderFreeGems =
+            max > 0 ? static_cast<float>(std::min(shop.usedAdGems, max)) / static_cast<float>(max) : 0.f;
+        for (int32_t i = 0; i < max; ++i)
+            freeGemsIcons.push_back(
+                {ItemAmount(Shop::HardCurrencyID(), shop.FreeHCAmountForUse(i)), i < shop.usedAdGems});
+    }
+    RefreshFreeGemsTimer();
+}
+
+void UIShopPanel::RefreshFreeGemsTimer() {
+    txtFreeHCTimer.clear();
+    txtFreeHCCollectCount.clear();
+    objFreeHCTimer = false;
+    if (!App::Player) return;
+    auto& shop = App::Player->shop;
+    const int64_t wait = shop.FreeAdGamesTimeout();
+    txtFreeHCTimer = "<sprite=4>" + IntExtensions::Time(std::max<int64_t>(wait, 0), false);
+    txtFreeHCCollectCount = UIOfferSlot::Text("Collected: {0}/{1}", shop.usedAdGems, shop.MaxFreeAdGems());
+    objFreeHCTimer = wait > 0;
+    btnFreeHc.visible = wait <= 0;
 }
 
 void UIShopPanel::OnDisable() {
@@ -155,7 +195,7 @@ void UIShopPanel::ScrollTo(Page target, bool immediate) {
     }
     page = target;
     scrollAnimated = !immediate;
-    if (page == Page::Specials) MarkChainOfferShown();
+    if (page == Page::Specials) Refresh();
 }
 
 bool UIShopPanel::ScrollTo(const std::string& name, bool immediate) {
@@ -168,34 +208,23 @@ bool UIShopPanel::ScrollTo(const std::string& name, bool immediate) {
     return true;
 }
 
-void UIShopPanel::MarkChainOfferShown() {
-    auto* offers = PanelOffers();
-    if (!offers || !IsOpen() || page != Page::Specials) return;
-    if (Offer* current = offers->offersChain.GetCurrentOffer(); current && current->CanBeBought())
-        offers->offersChain.lastOfferShowedID = current->ID();
-}
-
 std::vector<Offer*> UIShopPanel::SpecialOffers() {
-    std::vector<Offer*> list;
-    auto* offers = PanelOffers();
-    if (!offers) return list;
-    if (Offer* starter = offers->GetStarterPack(); starter && starter->CanBeBought()) list.push_back(starter);
-    if (Offer* current = offers->offersChain.GetCurrentOffer();
-        current && current->CanBeBought() && std::find(list.begin(), list.end(), current) == list.end())
-        list.push_back(current);
-    return list;
+    UIShopSpecialOffersWidget widget;
+    widget.Refresh(false);
+    return widget.Offers();
 }
 
 int32_t UIShopPanel::SpecialWidgetHeight() {
-    const size_t count = SpecialOffers().size();
-    return count >= 2 ? kWidgetHeightTwo : count == 1 ? kWidgetHeightOne : 0;
+    UIShopSpecialOffersWidget widget;
+    widget.Refresh(false);
+    return widget.contentRect;
 }
 
 std::vector<Offer*> UIShopPanel::GemOffers() {
     std::vector<Offer*> list;
     auto* offers = PanelOffers();
     if (!offers) return list;
-    for (Offer* offer : offers->GetOffers(OfferConfig::Type::GemPack)) {
+    for (Offer* offer : UIOfferList(OfferConfig::Type::GemPack).GetItems()) {
         if (!UIOfferSlot::FirstItemAmount(*offer->Config())) {
             Log::Err("Can't find hard currency in offer config");
             continue;
@@ -206,8 +235,7 @@ std::vector<Offer*> UIShopPanel::GemOffers() {
 }
 
 std::vector<Offer*> UIShopPanel::ChestOffers() {
-    auto* offers = PanelOffers();
-    return offers ? offers->GetOffers(OfferConfig::Type::Chest) : std::vector<Offer*>{};
+    return UIOfferList(OfferConfig::Type::Chest).GetItems();
 }
 
 void UIShopPanel::DescribeContent(nlohmann::ordered_json& content) const {
@@ -228,30 +256,26 @@ void UIShopPanel::DescribeContent(nlohmann::ordered_json& content) const {
 }
 
 void UIShopPanel::AddFreeGems(WindowDisplay& display) const {
-    if (!App::Player) return;
-    auto& shop = App::Player->shop;
-    const int32_t max = shop.MaxFreeAdGems();
-    if (max == 0) return;
-    const int64_t wait = shop.FreeAdGamesTimeout();
+    if (freeGemsIcons.empty()) return;
     auto& section = display.Section(Lang::GetText("Free gems"));
     DisplayRow progress;
     progress.key = "free_gems";
     progress.itemID = Shop::HardCurrencyID();
     progress.label = Lang::GetText("Watch an advertisement for free gems");
-    progress.progress = static_cast<float>(std::min(shop.usedAdGems, max)) / static_cast<float>(max);
-    progress.progressText = UIOfferSlot::Text("Collected: {0}/{1}", shop.usedAdGems, max);
-    if (wait > 0) progress.detail = "<sprite=4>" + IntExtensions::Time(wait, false);
+    progress.progress = sliderFreeGems;
+    progress.progressText = txtFreeHCCollectCount;
+    if (objFreeHCTimer) progress.detail = txtFreeHCTimer;
     DisplayButton collect = DisplayButtonOf("CollectFreeGems");
-    collect.label = UIOfferSlot::Text("Collect {0}", NumberUtils::Format(shop.CurrentFreeHCToCollect()));
+    collect.label = btnFreeHc.text;
     progress.buttons.push_back(std::move(collect));
     section.rows.push_back(std::move(progress));
-    for (int32_t i = 0; i < max; ++i) {
+    for (size_t i = 0; i < freeGemsIcons.size(); ++i) {
         DisplayRow step;
         step.key = "free_gems_" + std::to_string(i);
-        step.itemID = Shop::HardCurrencyID();
+        step.itemID = freeGemsIcons[i].icon.itemID;
         step.label = UIOfferSlot::Text("Advertisement {0}", i + 1);
-        step.value = NumberUtils::Format(shop.FreeHCAmountForUse(i));
-        step.selected = i < shop.usedAdGems;
+        step.value = NumberUtils::Format(freeGemsIcons[i].icon.amount);
+        step.selected = freeGemsIcons[i].check;
         if (step.selected) step.detail = Lang::GetText("Collected");
         section.rows.push_back(std::move(step));
     }
@@ -284,7 +308,8 @@ WindowDisplay UIShopPanel::Display() const {
         }
         case Page::Specials: {
             auto& section = display.Section(Lang::GetText("Special offers"));
-            for (const Offer* offer : SpecialOffers()) section.rows.push_back(UIOfferSlot::Row(*offer));
+            for (const Offer* offer : specialContent.Offers())
+                section.rows.push_back(UIOfferSlot::Row(*offer));
             if (section.rows.empty()) display.text = Lang::GetText("No special offer right now");
             break;
         }

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/items/ItemAmount.h"
 #include "core/ui/UIWindow.h"
+#include "game/rewards/UIOfferList.h"
+#include "game/rewards/UISpecialOfferSlot.h"
 
 namespace archipel {
 
@@ -30,6 +33,29 @@ public:
     // Whether the last scroll was animated.
     bool scrollAnimated = false;
 
+    // The three page areas: the chest offers, the special offers and the gem packs.
+    UIOfferList chestContent{OfferConfig::Type::Chest};
+    UIShopSpecialOffersWidget specialContent;
+    UIOfferList gemsContent{OfferConfig::Type::GemPack};
+
+    // The free gems for advertisements, as the gem page shows them: the collect button while the
+    // time-out is over, else the timer; the collected count and its bar; one icon per collection
+    // of the day with a check mark on those collected.
+    struct FreeGemsButton {
+        bool visible = false;
+        std::string text;
+    };
+    struct FreeGemIcon {
+        ItemAmount icon;
+        bool check = false;
+    };
+    std::string txtFreeHCTimer;
+    std::string txtFreeHCCollectCount;
+    bool objFreeHCTimer = false;
+    FreeGemsButton btnFreeHc;
+    float sliderFreeGems = 0.f;
+    std::vector<FreeGemIcon> freeGemsIcons;
+
     UIShopPanel();
 
     // Brings the page into view, at once or in kScrollSeconds.
@@ -48,6 +74,11 @@ public:
     static std::vector<Offer*> GemOffers();
     static std::vector<Offer*> ChestOffers();
 
+    // Everything the panel shows, again.
+    void Refresh();
+    // The free-gems time-out (which also applies the daily reset), the timer and the counter.
+    void RefreshFreeGemsTimer();
+
     void DescribeContent(nlohmann::ordered_json& content) const override;
     WindowDisplay Display() const override;
 
@@ -56,8 +87,6 @@ protected:
     void OnDisable() override;
 
 private:
-    // The chain's offer counts as seen once the specials page shows it.
-    void MarkChainOfferShown();
     void AddFreeGems(WindowDisplay& display) const;
 
     Subscriptions subscriptions_;

@@ -67,6 +67,7 @@ TEST_F(ExpeditionScenario, FirstVoyageOutAndBackWithTheRewardsInTheInventory) {
     EXPECT_EQ(first["tutorial"], true);
 
     const double coins = Amount(100001);
+    const double research = Amount(100004);
     const Json started = Run("expedition start first_voyage sloop");
     EXPECT_EQ(started["state"], "InProgress");
     EXPECT_EQ(started["duration"], 60);
@@ -81,6 +82,7 @@ TEST_F(ExpeditionScenario, FirstVoyageOutAndBackWithTheRewardsInTheInventory) {
     EXPECT_EQ(claimed["state"], "Completed");
     console->Execute("window close RewardPopup");
     EXPECT_EQ(Amount(100001), coins + 60);
+    EXPECT_EQ(Amount(100004), research + 2) << "the voyage pays its research points";
     Run("run 2");
     console->Execute("window close RewardPopup");
     EXPECT_EQ(Amount(100001), coins + 60) << "shown, not granted again";
@@ -139,6 +141,28 @@ TEST_F(ExpeditionScenario, TheSaveHoldsTheRecordsAndASaveWithoutThemLoads) {
     console.reset();
     Boot();
     EXPECT_EQ(Run("ships")["ships"][0]["owned"], 1);
+}
+
+TEST_F(ExpeditionScenario, ASaveWhoseOnlyShipIsOutWithNoCopyOwnedGetsTheStartingShip) {
+    Run("expedition start first_voyage sloop");
+    Run("save");
+    Run("quit");
+    nlohmann::json save;
+    {
+        std::ifstream in(folder.Path() / "sv2.data");
+        save = nlohmann::json::parse(in);
+    }
+    // The sloop is out, but no copy of it is owned: once back it would belong to nobody.
+    save["ships"]["datas"]["240001"]["amount"] = 0;
+    std::ofstream(folder.Path() / "sv2.data") << save.dump(2);
+    console.reset();
+    Boot();
+    EXPECT_EQ(Run("ships")["ships"][0]["owned"], 1);
+    EXPECT_EQ(Expedition("first_voyage")["ship"], "sloop") << "the voyage keeps its ship";
+    Run("run 61");
+    Run("expedition claim first_voyage");
+    EXPECT_EQ(Run("ships")["ships"][0]["inPort"], true);
+    EXPECT_EQ(Run("expedition start reef_fishing sloop")["ok"], true) << "the player can sail again";
 }
 
 }  // namespace

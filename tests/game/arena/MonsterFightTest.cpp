@@ -12,7 +12,7 @@
 #include "game/arena/MiniGameMonsterFight.h"
 #include "game/arena/UIMonsterFightButton.h"
 #include "game/arena/UIMonsterFightPopup.h"
-#include "game/generators/UIOfflineIncomePopup.h"
+#include "game/rewards/Ads.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel::monster_fight_test {
@@ -31,7 +31,7 @@ protected:
     }
     ~MonsterFight() override {
         Balance().monsterFight = saved;
-        UIOfflineIncomePopup::watchRewardedAd = nullptr;
+        Ads::watchRewarded = &Ads::Watch;
     }
     static BalanceConfig& Balance() { return *MasterConfig::Current()->Get<BalanceConfig>(); }
     static MiniGameMonsterFight& Fight() { return *MiniGameMonsterFight::Current(); }
@@ -131,8 +131,8 @@ TEST_F(MonsterFight, ThePopupShowsThePinnedFigureAndTheBoostedFightNeedsTheAd) {
 
     std::string placement;
     std::function<void()> pay;
-    UIOfflineIncomePopup::watchRewardedAd = [&](const std::string& where, std::function<void()>,
-                                                std::function<void()> onComplete) {
+    Ads::watchRewarded = [&](const std::string& where, std::function<void()>,
+                             std::function<void()> onComplete) {
         placement = where;
         pay = std::move(onComplete);
     };

@@ -11,7 +11,7 @@
 #include "engine/Platform.h"
 #include "game/arena/UnitManager.h"
 #include "game/generators/BarrackActions.h"
-#include "game/generators/UIOfflineIncomePopup.h"
+#include "game/rewards/Ads.h"
 #include "tests/game/generators/GeneratorsTestGame.h"
 
 namespace archipel::units_test {
@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(Generators().Buy(kBarrack, 0, false));
         watch = Subscription(Events::OnUnitStatusChanged, [this](uint64_t id) { changes.push_back(id); });
     }
-    void TearDown() override { UIOfflineIncomePopup::watchRewardedAd = nullptr; }
+    void TearDown() override { Ads::watchRewarded = &Ads::Watch; }
 
     static UnitManager& Manager() { return App::Player->units; }
     static Generator& Barrack() { return *InSlot(0); }
@@ -71,7 +71,8 @@ TEST_F(Units, UpgradeRaisesDamageAndHealthByAFifthRoundedHalfToEven) {
     struct Case {
         float damage, health, damageAfter, healthAfter;
     };
-    for (const Case c : {Case{12.5f, 37.5f, 14.5f, 45.5f}, Case{2.f, 2.f, 2.f, 2.f}, Case{10.f, 40.f, 12.f, 48.f}}) {
+    for (const Case c :
+         {Case{12.5f, 37.5f, 14.5f, 45.5f}, Case{2.f, 2.f, 2.f, 2.f}, Case{10.f, 40.f, 12.f, 48.f}}) {
         UnitData& unit = InBarrack(0);
         unit.stats.damage = c.damage;
         unit.stats.health = c.health;
@@ -113,10 +114,10 @@ TEST_F(Units, TrainingPaysTheWholePriceOrNothingAndNeverForAMissingSlot) {
         int32_t slot;
         bool trains;
     };
-    for (const Case c : {Case{"coins but no gems", 100, 1, 3, false}, Case{"gems but no coins", 14, 5, 3, false},
-                         Case{"a slot the barrack lacks", 100, 100, 4, false},
-                         Case{"a negative slot", 100, 100, -1, false}, Case{"a full slot", 100, 100, 0, false},
-                         Case{"the whole price", 15, 2, 3, true}}) {
+    for (const Case c :
+         {Case{"coins but no gems", 100, 1, 3, false}, Case{"gems but no coins", 14, 5, 3, false},
+          Case{"a slot the barrack lacks", 100, 100, 4, false}, Case{"a negative slot", 100, 100, -1, false},
+          Case{"a full slot", 100, 100, 0, false}, Case{"the whole price", 15, 2, 3, true}}) {
         SetMoney(c.coins, c.gems);
         const size_t before = Manager().datas.size();
         const auto result = BarrackActions::Train(Barrack(), c.slot);
@@ -198,8 +199,8 @@ TEST_F(Units, SkipForGemsSpendsTheSkipPriceAndByAdWaitsForTheAdvertisement) {
 
     std::vector<std::string> placements;
     std::function<void()> pay;
-    UIOfflineIncomePopup::watchRewardedAd = [&](const std::string& placement, std::function<void()>,
-                                                std::function<void()> onComplete) {
+    Ads::watchRewarded = [&](const std::string& placement, std::function<void()>,
+                             std::function<void()> onComplete) {
         placements.push_back(placement);
         pay = std::move(onComplete);
     };

@@ -9,6 +9,7 @@
 
 #include "core/common/IntExtensions.h"
 #include "core/common/NumberUtils.h"
+#include "core/configs/MasterConfig.h"
 #include "core/language/Lang.h"
 #include "core/timers/Epoch.h"
 #include "core/ui/AdsAvailability.h"
@@ -23,7 +24,7 @@
 #include "game/generators/UIGeneratorTabComponent.h"
 #include "game/generators/UINewBuildingInfoPopup.h"
 #include "game/generators/UIOfflineIncomePopup.h"
-#include "core/configs/MasterConfig.h"
+#include "game/rewards/Ads.h"
 #include "game/tutorial/TutorialData.h"
 #include "game/tutorial/TutorialManager.h"
 #include "tests/game/generators/ProductionFixture.h"
@@ -59,7 +60,7 @@ protected:
 
     void TearDown() override {
         player.tutorial.currentTutorial = nullptr;
-        UIOfflineIncomePopup::watchRewardedAd = nullptr;
+        Ads::watchRewarded = &Ads::Watch;
         TutorialHelper::SetInitialTut(nullptr);
         TutorialManager::runTutorials = false;
         AdsAvailability::SetReadyCheckQuietly(nullptr);
@@ -667,5 +668,5 @@ TEST_F(BuildingWindow, TheToastPopsInStaysASecondAndFadesAway) {
     EXPECT_FLOAT_EQ(box.Alpha(), 0.f);
 }
 
-}  // namespace
+}  // namespace building_windows_test
 }  // namespace archipel::testing

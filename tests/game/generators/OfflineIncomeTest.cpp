@@ -266,7 +266,7 @@ TEST_F(OfflineIncomeTest, TheSharedEntryPointShowsTheRealServicesAdvertisement) 
     // Features that ask through the window's entry point get the real rewarded advertisement.
     auto& ads = Service();
     int completed = 0;
-    UIOfflineIncomePopup::watchRewardedAd("unit_skip_training", nullptr, [&] { ++completed; });
+    Ads::watchRewarded("unit_skip_training", nullptr, [&] { ++completed; });
     ASSERT_TRUE(ads.IsShowing());
     EXPECT_EQ(ads.ShowingPlacement(), "unit_skip_training");
     EXPECT_EQ(completed, 0);
@@ -330,5 +330,5 @@ TEST_F(OfflineIncomeTest, WithoutARateOrAWindowTheTimeAwayWaits) {
     EXPECT_EQ(Income().lastTimeOnlineTimestamp, left) << "kept, not consumed unseen";
 }
 
-}  // namespace
+}  // namespace offline_income_test
 }  // namespace archipel

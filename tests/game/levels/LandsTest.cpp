@@ -21,9 +21,9 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSlotComponent.h"
 #include "game/levels/UIBridgeWidget.h"
-#include "game/levels/UILandPayPopup.h"
 #include "game/levels/UIWorldMapWindow.h"
 #include "game/levels/WorldMapLevelSlot.h"
+#include "game/rewards/UIPayPopup.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel::lands_test {
@@ -49,8 +49,8 @@ protected:
         return nullptr;
     }
     static LevelSlotComponent* Plot(int32_t index) { return LevelManager::GetSlotCompoenent(index); }
-    static UILandPayPopup* Popup() {
-        return dynamic_cast<UILandPayPopup*>(WindowManager::Instance()->Get(WindowID::UIPayPopup));
+    static UIPayPopup* Popup() {
+        return dynamic_cast<UIPayPopup*>(WindowManager::Instance()->Get(WindowID::UIPayPopup));
     }
     static UIBridgeWidget* Widget(uint64_t land) {
         auto* bridge = Bridge(land);
@@ -97,7 +97,9 @@ TEST_F(Lands, TheLevelRequirementGatesPaymentAndTheLabelSaysWhatIsNeeded) {
     Bridge(kShore)->OnTap();
     game.Frames(60);
     EXPECT_TRUE(Popup()->IsOpen());
-    EXPECT_EQ(Popup()->landTplID, kShore);
+    EXPECT_EQ(Popup()->txtTitle, "Bridge to Sunny Shore");
+    EXPECT_EQ(Popup()->requiredList.items.size(), 2u) << "the land's price";
+    EXPECT_EQ(Popup()->payedList(), &M().Find(kShore)->payedAmount) << "paid into the land's record";
     widget->Refresh();
     EXPECT_EQ(widget->text, "0/2");
     EXPECT_FALSE(widget->greyed);
@@ -152,21 +154,21 @@ TEST_F(Lands, ThePayWindowShowsEachGoodAndUnlocksOnlyWhenAllIsPaid) {
     ASSERT_EQ(display.sections[0].rows.size(), 2u);
     const auto& wood = display.sections[0].rows[0];
     EXPECT_EQ(wood.key, "wood");
-    EXPECT_EQ(wood.value, "0/30");
+    EXPECT_EQ(wood.progressText, "0/30");
     ASSERT_EQ(wood.buttons.size(), 1u);
     EXPECT_EQ(wood.buttons[0].label, "Add 10");
     const auto& stone = display.sections[0].rows[1];
     ASSERT_EQ(stone.buttons.size(), 1u);
     EXPECT_EQ(stone.buttons[0].label, "Not in stock");
     EXPECT_FALSE(stone.buttons[0].enabled);
-    const auto* unlock = display.FindButton("Unlock");
-    ASSERT_NE(unlock, nullptr);
-    EXPECT_FALSE(unlock->enabled);
-    EXPECT_FALSE(popup->Press("Unlock").Ok());
+    const auto* pay = display.FindButton("Pay");
+    ASSERT_NE(pay, nullptr);
+    EXPECT_FALSE(pay->enabled);
+    EXPECT_FALSE(popup->Press("Pay").Ok());
 
     ASSERT_TRUE(popup->Press("Add", {"wood"}).Ok());
     display = popup->Display();
-    EXPECT_EQ(display.sections[0].rows[0].value, "10/30");
+    EXPECT_EQ(display.sections[0].rows[0].progressText, "10/30");
     EXPECT_FALSE(M().IsUnlocked(kShore));
 
     // The rest in a later visit: the window closes, the payment stays.
@@ -180,12 +182,12 @@ TEST_F(Lands, ThePayWindowShowsEachGoodAndUnlocksOnlyWhenAllIsPaid) {
     display = popup->Display();
     EXPECT_TRUE(display.sections[0].rows[0].buttons.empty()) << "a paid good has no Add";
     EXPECT_EQ(display.sections[0].rows[0].detail, "Paid");
-    EXPECT_TRUE(display.FindButton("Unlock")->enabled);
+    EXPECT_TRUE(display.FindButton("Pay")->enabled);
 
     int unlockedEvents = 0;
     Subscription counting(Events::OnLandUnlocked, [&](LandData&) { ++unlockedEvents; });
     EXPECT_FALSE(Plot(10)->IsAvailable());
-    ASSERT_TRUE(popup->Press("Unlock").Ok());
+    ASSERT_TRUE(popup->Press("Pay").Ok());
     EXPECT_TRUE(M().IsUnlocked(kShore));
     EXPECT_EQ(unlockedEvents, 1);
     game.Frames(120);

@@ -154,11 +154,6 @@ TEST_F(AdsTest, WatchingPaysOutOnlyWhenTheAdvertisementRunsToItsEnd) {
         const int watchedBefore = App::Player->adsWatched;
         const int loadsBefore = Service().LoadRequests();
         int completed = 0, failed = 0;
-        std::string reported;
-        Ads::reportRewarded = [&](const std::string& placement, const std::optional<engine::AdInfo>& info) {
-            reported = placement;
-            EXPECT_TRUE(info.has_value());
-        };
         if (c.displayFails) Service().FailNextDisplay();
         Rewarded().Watch(
             "offline_income", [&] { ++failed; }, [&] { ++completed; });
@@ -170,14 +165,12 @@ TEST_F(AdsTest, WatchingPaysOutOnlyWhenTheAdvertisementRunsToItsEnd) {
         EXPECT_EQ(completed, c.completed);
         EXPECT_EQ(failed, c.failed);
         EXPECT_EQ(App::Player->adsWatched - watchedBefore, c.adsWatched);
-        EXPECT_EQ(reported, c.completed ? "offline_income" : "");
         if (c.completed) {
             EXPECT_EQ(Rewarded().adOrigin, "") << "the request is done";
         }
         // The next advertisement is there, so another can be watched in the same run.
         EXPECT_EQ(Service().LoadRequests(), loadsBefore + (c.displayFails ? 0 : 1));
         EXPECT_TRUE(Rewarded().IsReady());
-        Ads::reportRewarded = nullptr;
     }
 }
 

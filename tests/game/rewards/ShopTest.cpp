@@ -12,6 +12,7 @@
 #include "core/timers/Epoch.h"
 #include "engine/DataFolder.h"
 #include "engine/PurchaseService.h"
+#include "game/rewards/Ads.h"
 #include "game/rewards/OffersManager.h"
 #include "game/rewards/Shop.h"
 #include "tests/support/ContentIds.h"
@@ -55,14 +56,13 @@ class FreeGems : public ::testing::Test {
 protected:
     void SetUp() override {
         game = std::make_unique<TestGame>();
-        Shop::watchRewardedAd = [this](const std::string& placement, std::function<void()>,
-                                       std::function<void()> onComplete) {
+        Ads::watchRewarded = [this](const std::string& placement, std::function<void()>,
+                                    std::function<void()> onComplete) {
             placements.push_back(placement);
             onComplete();
-            return true;
         };
     }
-    void TearDown() override { Shop::watchRewardedAd = nullptr; }
+    void TearDown() override { Ads::watchRewarded = &Ads::Watch; }
 
     std::unique_ptr<TestGame> game;
     std::vector<std::string> placements;
@@ -103,9 +103,8 @@ TEST_F(FreeGems, TheLadderPaysFiveTenTwentyThenWaitsForTheDailyReset) {
 TEST_F(FreeGems, AnAdvertisementThatEndsAfterTheLadderIsUsedUpAddsNothing) {
     auto& shop = App::Player->shop;
     std::vector<std::function<void()>> waiting;
-    Shop::watchRewardedAd = [&](const std::string&, std::function<void()>, std::function<void()> onComplete) {
+    Ads::watchRewarded = [&](const std::string&, std::function<void()>, std::function<void()> onComplete) {
         waiting.push_back(std::move(onComplete));
-        return true;
     };
     // Four advertisements started while one amount is left each time they are asked for.
     shop.usedAdGems = 2;
@@ -120,7 +119,7 @@ TEST_F(FreeGems, AnAdvertisementThatEndsAfterTheLadderIsUsedUpAddsNothing) {
 
 TEST(FreeGemsWithoutAds, NoAdvertisementRefusesAndGrantsNothing) {
     TestGame game;
-    Shop::watchRewardedAd = nullptr;
+    Ads::watchRewarded = nullptr;
     const double before = Gems();
     const auto result = App::Player->shop.AddHCForAd();
     EXPECT_FALSE(result);

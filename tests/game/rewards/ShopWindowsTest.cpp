@@ -12,10 +12,15 @@
 #include "engine/Engine.h"
 #include "game/rewards/OffersManager.h"
 #include "game/rewards/ShopIndicator.h"
+#include "game/rewards/UIFreeGemsReminder.h"
+#include "game/rewards/UINoCurrencyPopup.h"
+#include "game/rewards/UIOfferList.h"
+#include "game/rewards/UIOfferSlot.h"
 #include "game/rewards/UIPayPopup.h"
 #include "game/rewards/UIShopPanel.h"
 #include "game/rewards/UISpecialOfferHUDButton.h"
 #include "game/rewards/UISpecialOfferPopup.h"
+#include "game/rewards/UISpecialOfferSlot.h"
 #include "game/tutorial/TutorialData.h"
 #include "tests/support/ContentIds.h"
 #include "tests/support/TestHost.h"
@@ -73,6 +78,7 @@ TEST_F(ShopWindows, TheGemPageListsThePacksWithPricesAndTheFreeGemLadder) {
     // Used up: the button waits for the reset and says when.
     App::Player->shop.usedAdGems = 3;
     App::Player->shop.resetTimeStamp = App::Player->GlobalResetTimestamp();
+    panel.Refresh();  // set by hand: no collection the panel would hear of
     const WindowDisplay later = panel.Display();
     const DisplayRow* wait = Row(later, "free_gems");
     EXPECT_FALSE(wait->buttons[0].enabled);
@@ -189,8 +195,8 @@ TEST_F(ShopWindows, TheBadgeShowsForAnUnseenOfferOrFreeGemsOrAFreeChest) {
 }
 
 // The instalment popup pays a price in goods in parts into a list its caller keeps (the storage
-// holds 20 goods in the fresh game). The shipped scene shows the lands' own pay window under this
-// id, so the general popup is tried on an object of its own.
+// holds 20 goods in the fresh game). Tried on an object of its own, away from the lands that open
+// the scene's one.
 TEST_F(ShopWindows, ThePayPopupPaysInPartsIntoTheCallersList) {
     auto& inventory = App::Player->inventory;
     inventory.AddItem(kWood, 12 - inventory.GetAmount(kWood));
@@ -229,6 +235,102 @@ TEST_F(ShopWindows, ThePayPopupPaysInPartsIntoTheCallersList) {
               {});
     game.Frames(30);
     EXPECT_FALSE(popup.IsOpen());
+}
+
+// The free-gem block's parts follow the day's collections: the collect button while one can be
+// collected, else the timer; the counter, the bar and one checked icon per collection made.
+TEST_F(ShopWindows, TheFreeGemBlockShowsTheButtonOrTheTimerAndChecksEachCollection) {
+    auto& panel = Open<UIShopPanel>(WindowID::ShopPanel);
+    auto& shop = App::Player->shop;
+    struct Case {
+        int32_t used;
+        bool timer;
+        const char* count;
+        float slider;
+    } cases[] = {{0, false, "Collected: 0/3", 0.f},
+                 {2, false, "Collected: 2/3", 2.f / 3.f},
+                 {3, true, "Collected: 3/3", 1.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.used);
+        shop.usedAdGems = c.used;
+        shop.resetTimeStamp = App::Player->GlobalResetTimestamp();
+        panel.Refresh();
+        EXPECT_EQ(panel.objFreeHCTimer, c.timer);
+        EXPECT_EQ(panel.btnFreeHc.visible, !c.timer) << "the button and the timer take turns";
+        EXPECT_EQ(panel.txtFreeHCCollectCount, c.count);
+        EXPECT_FLOAT_EQ(panel.sliderFreeGems, c.slider);
+        ASSERT_EQ(panel.freeGemsIcons.size(), 3u);
+        for (size_t i = 0; i < panel.freeGemsIcons.size(); ++i) {
+            EXPECT_EQ(panel.freeGemsIcons[i].check, static_cast<int32_t>(i) < c.used) << i;
+            EXPECT_EQ(panel.freeGemsIcons[i].icon.itemID, kGems);
+            EXPECT_EQ(panel.freeGemsIcons[i].icon.amount, shop.FreeHCAmountForUse(static_cast<int32_t>(i)));
+        }
+        EXPECT_EQ(panel.txtFreeHCTimer.rfind("<sprite=4>", 0), 0u) << panel.txtFreeHCTimer;
+    }
+    // The timer block counts down every second while the panel is open.
+    const std::string before = panel.txtFreeHCTimer;
+    game.Frames(61);
+    EXPECT_NE(panel.txtFreeHCTimer, before);
+}
+
+TEST_F(ShopWindows, TheFreeGemReminderShowsWhileGemsCanBeCollectedAndOpensTheShop) {
+    auto* reminder = game.Engine().FindObjectOfType<UIFreeGemsReminder>();
+    ASSERT_NE(reminder, nullptr) << "the main interface has the reminder";
+    EXPECT_TRUE(reminder->content) << "a new day's gems are waiting";
+    auto& shop = App::Player->shop;
+    shop.usedAdGems = shop.MaxFreeAdGems();
+    shop.resetTimeStamp = App::Player->GlobalResetTimestamp();
+    game.Frames(61);
+    EXPECT_FALSE(reminder->content) << "checked again every second";
+    shop.usedAdGems = 0;
+    Events::OnFreeHCCollected.Raise();
+    EXPECT_TRUE(reminder->content) << "and when gems are collected";
+    ASSERT_TRUE(reminder->Click());
+    game.Frames(30);
+    EXPECT_TRUE(windows.IsOpened(WindowID::ShopPanel));
+}
+
+// A special-offer slot is usable only while the store runs and no purchase is under way; its
+// countdown shows only for an offer with a duration.
+TEST_F(ShopWindows, ASpecialOfferSlotWaitsForARunningPurchaseAndTimesOnlyOffersWithADuration) {
+    UISpecialOfferSlot slot;
+    slot.Set(&Offers().datas.at(kHarbour));
+    ASSERT_TRUE(slot.visible);
+    EXPECT_TRUE(slot.button);
+    EXPECT_EQ(slot.btnText, UIOfferSlot::PriceText(Offers().datas.at(kHarbour)));
+    EXPECT_FALSE(slot.icons.empty());
+    const bool timed = Offers().datas.at(kHarbour).Config()->durationInHours > 0;
+    EXPECT_EQ(slot.timerVisible, timed);
+    EXPECT_EQ(!slot.txtTimer.empty(), timed);
+    slot.OnPurchaseStarted();
+    EXPECT_FALSE(slot.button);
+    slot.OnPurchaseEnded();
+    EXPECT_TRUE(slot.button);
+    slot.Set(nullptr);
+    EXPECT_FALSE(slot.visible);
+    EXPECT_FALSE(slot.button);
+}
+
+TEST_F(ShopWindows, TheOfferListsHoldTheirTypeInTheirOrder) {
+    for (const auto type : {OfferConfig::Type::GemPack, OfferConfig::Type::Chest}) {
+        const auto items = UIOfferList(type).GetItems();
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i]->Config()->type, type);
+            if (i > 0) {
+                EXPECT_LE(items[i - 1]->Config()->orderInUI, items[i]->Config()->orderInUI);
+            }
+        }
+    }
+    EXPECT_FALSE(UIOfferList(OfferConfig::Type::GemPack).GetItems().empty());
+}
+
+TEST_F(ShopWindows, TheNoCurrencyPopupsButtonDoesNothingOfItsOwn) {
+    auto& popup = Open<UINoCurrencyPopup>(WindowID::NoCurrency);
+    const double gems = App::Player->inventory.GetAmount(kGems);
+    EXPECT_TRUE(popup.Press("OK").Ok());
+    game.Frames(30);
+    EXPECT_TRUE(popup.IsOpen());
+    EXPECT_EQ(App::Player->inventory.GetAmount(kGems), gems);
 }
 
 }  // namespace shop_windows_test
