@@ -196,9 +196,8 @@ void HudView::DrawPlayer(UIWindow& widget) {
     }
     // The chosen avatar, the level disc beside it, then the bar toward the next level. A level-up
     // punches the level's number and lights the disc up while it swings.
-    if (info && App::Player && info->avatarID != 0)
-        if (const auto* avatar = App::Player->avatars.GetAvatar(info->avatarID))
-            WindowView::DrawAvatar(list, ImVec2(at.x + 24.f, at.y + 24.f), 46.f, avatar->sprite, 1.f);
+    if (info && info->avatarID != 0 && !info->avatar.img.empty())
+        WindowView::DrawAvatar(list, ImVec2(at.x + 24.f, at.y + 24.f), 46.f, info->avatar.img, 1.f);
     const ImVec2 disc(at.x + 66.f, at.y + 30.f);
     const float punch = info ? std::clamp(info->levelTextScale.x, 0.3f, 2.5f) : 1.f;
     if (std::abs(punch - 1.f) > 0.01f) {

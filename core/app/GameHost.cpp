@@ -9,6 +9,7 @@
 #include "game/generators/BuildingWindowComponents.h"
 #include "game/generators/GeneratorComponents.h"
 #include "game/quests/QuestComponents.h"
+#include "game/quests/QuestsManager.h"
 #include "game/researches/ResearchComponents.h"
 #include "game/stack/StackComponents.h"
 
@@ -25,16 +26,20 @@
 #include "core/save/Player.h"
 #include "core/save/SaveManager.h"
 #include "core/ui/UIComponents.h"
+#include "core/app/Log.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/camera/CameraComponents.h"
 #include "game/feedback/FeedbackComponents.h"
 #include "game/levels/LevelComponents.h"
 #include "game/player/PlayerComponents.h"
+#include "game/rewards/AnalConsts.h"
 #include "game/rewards/RewardComponents.h"
 #include "game/rewards/Shop.h"
 #include "game/rewards/TimelinePlayer.h"
 #include "game/tutorial/TutorialKinds.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/UINPCDialog.h"
 
 namespace archipel {
 
@@ -62,6 +67,14 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
             options_.dataFolder / "remote_config.json", engine_->Clock().UnixSeconds());
     RegisterComponents(engine_->Factory());
     TutorialManager::runTutorials = options_.tutorials;
+    TutorialManager::stepCompletedAnalytics = &AnalConsts::TutorialStepCompleted;
+    TutorialManager::completedAnalytics = &AnalConsts::TutorialCompleted;
+    // The quest-giver's words after a quest claim are spoken in the tutorial's dialog (without a
+    // dialog in the scene they go to the log).
+    QuestsManager::showNpcDialog = [](const std::vector<std::string>& texts) {
+        if (UINPCDialog::Open(texts, nullptr, UINPCDialog::kQuestDialogDelay)) return;
+        for (const auto& line : texts) Log::Msg("[Quests] Quest-giver: " + line);
+    };
 }
 
 GameHost::~GameHost() = default;

@@ -11,6 +11,7 @@
 #include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
 #include "game/player/AchievementManager.h"
+#include "game/player/UIAchievementSlot.h"
 
 namespace archipel {
 
@@ -19,8 +20,9 @@ UIAchievementList::UIAchievementList() {
         "Claim",
         [](const std::vector<std::string>& args) {
             if (args.size() != 1) throw std::runtime_error("usage: Claim ACHIEVEMENT");
-            auto& record = Resolve(args[0]);
-            const auto claimed = App::Player->achievements.Claim(record.ID());
+            UIAchievementSlot slot;
+            slot.Set(Resolve(args[0]));
+            const auto claimed = slot.OnClaim();
             if (!claimed) throw std::runtime_error(claimed.Reason());
         },
         "Claim");
@@ -38,7 +40,9 @@ std::vector<Achievement*> UIAchievementList::Items() {
 }
 
 std::string UIAchievementList::ProgressText(const Achievement& achievement) {
-    return fmt::format("{0}/{1}", achievement.count, achievement.CurrentThreshold());
+    UIAchievementSlot slot;
+    slot.Set(achievement);
+    return slot.progressText;
 }
 
 Achievement& UIAchievementList::Resolve(const std::string& text) {
@@ -69,20 +73,9 @@ WindowDisplay UIAchievementList::Display() const {
     display.closable = FindButton("Close") != nullptr;
     auto& section = display.Section();
     for (const auto* record : Items()) {
-        const auto* config = record->Config();
-        DisplayRow row;
-        row.key = config->name;
-        row.picture = config->icon;
-        // Achievement titles are shown as authored.
-        row.label = config->title;
-        row.value = LanguageExtensions::Format("Level {0}", static_cast<int64_t>(record->level) + 1);
-        row.progress = std::clamp(record->Progress(), 0.0f, 1.0f);
-        row.progressText = ProgressText(*record);
-        DisplayButton claim = DisplayButtonOf("Claim");
-        claim.args = {config->name};
-        if (!record->CanBeClaimed()) claim.DisabledBecause(Lang::GetText("Not reached yet"));
-        row.buttons.push_back(std::move(claim));
-        section.rows.push_back(std::move(row));
+        UIAchievementSlot slot;
+        slot.Set(*record);
+        section.rows.push_back(slot.Row(DisplayButtonOf("Claim")));
     }
     if (section.rows.empty()) display.text = Lang::GetText("No achievements yet");
     return display;

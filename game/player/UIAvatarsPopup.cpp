@@ -10,6 +10,7 @@
 #include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
 #include "game/player/AvatarManager.h"
+#include "game/player/UIAvatar.h"
 
 namespace archipel {
 
@@ -46,6 +47,27 @@ UIAvatarsPopup::UIAvatarsPopup() {
         "Buy");
 }
 
+UIAvatar UIAvatarsPopup::Choice(uint64_t avatarID) {
+    UIAvatar view;
+    // A tap chooses an owned avatar and buys one for sale.
+    view.Set(avatarID, [](UIAvatar& tapped) {
+        auto* avatars = Avatars();
+        if (!avatars) return;
+        auto it = avatars->datas.find(tapped.ID());
+        if (it == avatars->datas.end()) return;
+        if (it->second.isBought)
+            avatars->Select(tapped.ID());
+        else
+            avatars->Buy(tapped.ID());
+    });
+    const auto* avatars = Avatars();
+    if (avatars && avatars->selectedAvatarID == avatarID)
+        view.Select();
+    else
+        view.UnSelect();
+    return view;
+}
+
 Avatar& UIAvatarsPopup::Resolve(const std::string& text) {
     auto* avatars = Avatars();
     if (!avatars) throw std::runtime_error("there is no player");
@@ -79,11 +101,12 @@ WindowDisplay UIAvatarsPopup::Display() const {
     for (const auto& [id, avatar] : avatars->datas) {
         const auto* config = avatar.Config();
         if (!config) continue;
+        const UIAvatar view = Choice(id);
         DisplayRow row;
         row.key = config->name;
-        row.picture = config->sprite;
+        row.picture = view.img;
         row.label = Lang::GetText(config->title);
-        row.selected = id == avatars->selectedAvatarID;
+        row.selected = view.checkmark;
         row.detail = Lang::GetText(avatar.isBought ? "Owned" : "For sale");
         if (row.selected) {
             row.value = Lang::GetText("Chosen");

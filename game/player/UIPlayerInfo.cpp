@@ -70,6 +70,7 @@ void UIPlayerInfo::Set(bool isLevelUp) {
     levelTextScale = {1.f, 1.f, 1.f};
 
     avatarID = player->avatars.selectedAvatarID;
+    avatar.Set(avatarID, nullptr);
     auto& tweens = engine().Tweens();
     const uint64_t link = InstanceId();
     auto slider = [this] { return sliderValue; };

@@ -6,6 +6,7 @@
 #include "core/app/Event.h"
 #include "core/ui/UIWindow.h"
 #include "engine/Math.h"
+#include "game/player/UIAvatar.h"
 
 namespace archipel {
 
@@ -22,8 +23,9 @@ public:
     static constexpr double kLevelPunchSeconds = 0.35;
     static constexpr double kCountSeconds = 1.0;
 
-    // The avatar view: the configuration id of the avatar shown.
+    // The configuration id of the avatar shown, and its view (its picture).
     uint64_t avatarID = 0;
+    UIAvatar avatar;
     // The progress slider, 0 ... 1.
     float sliderValue = 0.f;
     // The level text (the level shown is the record's level + 1) and its scale, punched on a level-up.

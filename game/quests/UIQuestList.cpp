@@ -18,6 +18,21 @@ namespace {
 QuestsManager* Quests() {
     return App::Player ? &App::Player->quests : nullptr;
 }
+
+// The parts of a quest's row as the window shows them.
+nlohmann::ordered_json SlotJson(const QuestData& quest) {
+    UIQuestSlot slot;
+    slot.Set(quest, DisplayButton::Make("Claim", "Claim"), DisplayButton::Make("Go", "Go"));
+    auto icons = nlohmann::ordered_json::array();
+    for (const auto& icon : slot.rewardIcons)
+        icons.push_back({{"item", icon.itemID}, {"amount", icon.amount}});
+    return {{"contentActive", slot.contentActive},
+            {"contentClaimable", slot.contentClaimable},
+            {"progress", slot.progress ? nlohmann::ordered_json(*slot.progress) : nlohmann::ordered_json()},
+            {"rewardIcons", std::move(icons)},
+            {"btnClaim", slot.BtnClaim() != nullptr},
+            {"btnGo", slot.BtnGo() != nullptr}};
+}
 }  // namespace
 
 UIQuestList::UIQuestList() {
@@ -25,7 +40,7 @@ UIQuestList::UIQuestList() {
         "Claim",
         [](const std::vector<std::string>& args) {
             if (args.size() != 1) throw std::runtime_error("usage: Claim QUEST");
-            const auto claimed = Resolve(args[0]).Claim(false);
+            const auto claimed = UIQuestSlot::OnClaim(Resolve(args[0]));
             if (!claimed) throw std::runtime_error(claimed.Reason());
         },
         "Claim");
@@ -33,9 +48,8 @@ UIQuestList::UIQuestList() {
         "Go",
         [](const std::vector<std::string>& args) {
             if (args.size() != 1) throw std::runtime_error("usage: Go QUEST");
-            const QuestTask* task = Resolve(args[0]).Task();
-            if (!task || !task->GoWindow()) throw std::runtime_error("this quest has no place to go to");
-            Go(*task);
+            const auto went = UIQuestSlot::OnGo(Resolve(args[0]));
+            if (!went) throw std::runtime_error(went.Reason());
         },
         "Go");
 }
@@ -89,7 +103,8 @@ void UIQuestList::DescribeContent(nlohmann::ordered_json& out) const {
                             {"kind", task ? task->Kind() : std::string()},
                             {"state", static_cast<int32_t>(quest.state)},
                             {"progress", quest.progress},
-                            {"target", quest.Target()}});
+                            {"target", quest.Target()},
+                            {"slot", SlotJson(quest)}});
         }
     out["quests"] = std::move(list);
     const auto badge = MenuIndicator();

@@ -10,6 +10,7 @@
 #include "core/language/Lang.h"
 #include "game/quests/QuestData.h"
 #include "game/quests/QuestTask.h"
+#include "game/quests/UIQuestList.h"
 
 namespace archipel {
 
@@ -19,16 +20,22 @@ std::string UIQuestSlot::ProgressText(const QuestData& quest) {
     return fmt::format("{0}/{1}", NumberUtils::Format(quest.progress), NumberUtils::Format(target));
 }
 
-std::string UIQuestSlot::RewardsText(const QuestTask& task) {
-    std::string out;
+std::vector<UIQuestSlot::RewardIcon> UIQuestSlot::RewardIcons(const QuestTask& task) {
+    std::vector<RewardIcon> out;
     for (const auto& reward : task.rewards) {
         auto* item = dynamic_cast<const ItemReward*>(reward.get());
         if (!item) continue;
         const ItemConfig* kind = ItemDatabase::FindAnywhere(item->item.id);
-        const std::string part =
-            NumberUtils::ToPrice(item->amount) + " " + (kind ? Lang::GetText(kind->title) : "");
-        out += (out.empty() ? "" : ", ") + part;
+        out.push_back(
+            {item->item.id, NumberUtils::ToPrice(item->amount), kind ? Lang::GetText(kind->title) : ""});
     }
+    return out;
+}
+
+std::string UIQuestSlot::RewardsText(const QuestTask& task) {
+    std::string out;
+    for (const auto& icon : RewardIcons(task))
+        out += (out.empty() ? "" : ", ") + icon.amount + " " + icon.title;
     return out;
 }
 
@@ -39,33 +46,61 @@ std::string UIQuestSlot::ShortName(const QuestTask& task) {
     return name.empty() ? std::to_string(task.id) : name;
 }
 
-DisplayRow UIQuestSlot::Row(const QuestData& quest, const DisplayButton& claim, const DisplayButton& go) {
-    DisplayRow row;
-    row.key = std::to_string(quest.ID());
+void UIQuestSlot::Set(const QuestData& quest, const DisplayButton& claim, const DisplayButton& go) {
+    *this = UIQuestSlot();
+    questID = quest.ID();
     const QuestTask* task = quest.Task();
-    if (!task) return row;
-    row.picture = task->GetIcon();
-    row.label = Lang::GetText(task->title);
-    row.detail = Lang::GetText(task->description);
-    const std::string rewards = RewardsText(*task);
+    if (!task) return;
+    txtTitle = Lang::GetText(task->title);
+    txtDesc = Lang::GetText(task->description);
+    txtProgress = ProgressText(quest);
+    avatar = task->GetIcon();
+    rewardIcons = RewardIcons(*task);
+    contentClaimable = quest.state == QuestState::Calimable;
+    contentActive = quest.state == QuestState::InProgress;
+    if (contentActive && !txtProgress.empty()) progress = std::clamp(quest.ProgressBarVal(), 0.0f, 1.0f);
+    btnClaim = claim;
+    btnClaim.args = {ShortName(*task)};
+    btnGo = go;
+    btnGo.args = {ShortName(*task)};
+    btnClaimContent = contentClaimable;
+    btnGoContent = contentActive && task->GoWindow().has_value();
+}
+
+DisplayRow UIQuestSlot::Row() const {
+    DisplayRow row;
+    row.key = std::to_string(questID);
+    row.picture = avatar;
+    row.label = txtTitle;
+    row.detail = txtDesc;
+    std::string rewards;
+    for (const auto& icon : rewardIcons)
+        rewards += (rewards.empty() ? "" : ", ") + icon.amount + " " + icon.title;
     if (!rewards.empty()) row.value = rewards;
-    if (quest.state == QuestState::Calimable) {
-        DisplayButton button = claim;
-        button.args = {ShortName(*task)};
-        row.buttons.push_back(std::move(button));
-        return row;
+    if (progress) {
+        row.progress = progress;
+        row.progressText = txtProgress;
     }
-    const std::string progress = ProgressText(quest);
-    if (!progress.empty()) {
-        row.progress = std::clamp(quest.ProgressBarVal(), 0.0f, 1.0f);
-        row.progressText = progress;
-    }
-    if (task->GoWindow()) {
-        DisplayButton button = go;
-        button.args = {ShortName(*task)};
-        row.buttons.push_back(std::move(button));
-    }
+    if (const auto* claim = BtnClaim()) row.buttons.push_back(*claim);
+    if (const auto* go = BtnGo()) row.buttons.push_back(*go);
     return row;
+}
+
+DisplayRow UIQuestSlot::Row(const QuestData& quest, const DisplayButton& claim, const DisplayButton& go) {
+    UIQuestSlot slot;
+    slot.Set(quest, claim, go);
+    return slot.Row();
+}
+
+ActionResult UIQuestSlot::OnClaim(QuestData& quest) {
+    return quest.Claim(false);
+}
+
+ActionResult UIQuestSlot::OnGo(const QuestData& quest) {
+    const QuestTask* task = quest.Task();
+    if (!task || !task->GoWindow()) return ActionResult::Refused("this quest has no place to go to");
+    UIQuestList::Go(*task);
+    return ActionResult::Done();
 }
 
 }  // namespace archipel

@@ -1,10 +1,7 @@
 #include "game/tutorial/ClamQuestStep.h"
 
-#include "core/app/App.h"
 #include "core/app/Events.h"
-#include "core/save/Player.h"
 #include "game/tutorial/TutorialWorld.h"
-#include "game/tutorial/UITutorialVisualWidget.h"
 
 namespace archipel {
 
@@ -28,26 +25,6 @@ void ClamQuestStep::Check() {
         return;
     }
     Show();
-}
-
-void ClamQuestStep::Show() {
-    if (!IsRunning()) return;
-    if (TutorialWorld::IsOpened(WindowID::Quests)) {
-        if (App::Player)
-            for (const auto& quest : App::Player->quests.activeQuests)
-                if (quest.state == QuestState::Calimable) {
-                    UITutorialVisualWidget::Show(
-                        TutorialWorld::AtControl(WindowID::Quests, std::to_string(quest.ID()), "Claim"));
-                    return;
-                }
-        UITutorialVisualWidget::Clear();
-        return;
-    }
-    UITutorialVisualWidget::Show(TutorialWorld::AtMenu(WindowID::MenuQuests));
-}
-
-void ClamQuestStep::OnEnd() {
-    subscriptions_.Clear();
 }
 
 }  // namespace archipel

@@ -1,40 +1,25 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "core/app/Event.h"
 #include "core/common/Poly.h"
-#include "core/configs/ConfigRef.h"
-#include "engine/Math.h"
-#include "game/tutorial/CloseWindowSubStep.h"
-#include "game/tutorial/TutorialStep.h"
+#include "game/tutorial/QuestWindowStep.h"
 
 namespace archipel {
 
-// Completes once the quest is no longer claimable (claimed, or not yet claimable when it looked).
-class ClamQuestStep : public PolyOf<ClamQuestStep, TutorialStep> {
+// Completes once the quest is no longer claimable (claimed, or not yet claimable when it looked);
+// points at the claim button of the first claimable slot.
+class ClamQuestStep : public PolyOf<ClamQuestStep, QuestWindowStep> {
 public:
-    uint64_t questTask = 0;
-
     std::string WaitsFor() const override;
-
-    template <class V>
-    void Fields(V& v) {
-        v("questTask", questTask);
-        BaseFields(v);
-    }
 
 protected:
     void OnStart() override;
-    void OnEnd() override;
+    QuestState PointedState() const override { return QuestState::Calimable; }
+    const char* PointedControl() const override { return "Claim"; }
 
 private:
-    void Show();
     void Check();
-    Subscriptions subscriptions_;
 };
 
 }  // namespace archipel

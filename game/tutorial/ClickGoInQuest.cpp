@@ -1,10 +1,7 @@
 #include "game/tutorial/ClickGoInQuest.h"
 
-#include "core/app/App.h"
 #include "core/app/Events.h"
-#include "core/save/Player.h"
 #include "game/tutorial/TutorialWorld.h"
-#include "game/tutorial/UITutorialVisualWidget.h"
 
 namespace archipel {
 
@@ -23,26 +20,6 @@ void ClickGoInQuest::OnStart() {
         if (!TutorialWorld::IsQuestInState(questTask, QuestState::InProgress)) Finish();
     });
     Show();
-}
-
-void ClickGoInQuest::Show() {
-    if (!IsRunning()) return;
-    if (TutorialWorld::IsOpened(WindowID::Quests)) {
-        if (App::Player)
-            for (const auto& quest : App::Player->quests.activeQuests)
-                if (quest.state == QuestState::InProgress) {
-                    UITutorialVisualWidget::Show(
-                        TutorialWorld::AtControl(WindowID::Quests, std::to_string(quest.ID()), "Go"));
-                    return;
-                }
-        UITutorialVisualWidget::Clear();
-        return;
-    }
-    UITutorialVisualWidget::Show(TutorialWorld::AtMenu(WindowID::MenuQuests));
-}
-
-void ClickGoInQuest::OnEnd() {
-    subscriptions_.Clear();
 }
 
 }  // namespace archipel

@@ -3,7 +3,6 @@
 #include "core/app/App.h"
 #include "core/app/Events.h"
 #include "core/app/Log.h"
-#include "core/language/Lang.h"
 #include "core/save/Player.h"
 #include "game/tutorial/TutorialData.h"
 #include "game/tutorial/TutorialWorld.h"
@@ -27,9 +26,7 @@ void SendWorkersStep::OnStart() {
         }
         Show();
     });
-    subscriptions_.Add(Events::OnGeneratorSelected, [this](GeneratorSlot&) { Show(); });
-    subscriptions_.Add(Events::OnGeneratorDeselected, [this](GeneratorSlot&) { Show(); });
-    TutorialWorld::FocusSlot(slotIndex, zoomIn);
+    WatchSlot();
     Show();
 }
 
@@ -48,15 +45,8 @@ void SendWorkersStep::Show() {
         const Generator* generator = TutorialWorld::SlotGenerator(index);
         return generator && generator->producedAmount >= 1.0;
     };
-    options.showProgress = true;
-    options.progressTitle = Lang::GetText("tut_task_send_workers");
-    options.currentProgress = data->currentStepProgress;
-    options.targetProgress = count;
-    UITutorialVisualWidget::Show(options);
-}
-
-void SendWorkersStep::OnEnd() {
-    subscriptions_.Clear();
+    UITutorialVisualWidget::Show(
+        WithProgress(options, "tut_task_send_workers", data->currentStepProgress, count));
 }
 
 }  // namespace archipel

@@ -1,25 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "core/app/Event.h"
 #include "core/common/Poly.h"
-#include "core/configs/ConfigRef.h"
-#include "engine/Math.h"
-#include "game/tutorial/CloseWindowSubStep.h"
-#include "game/tutorial/TutorialStep.h"
+#include "game/tutorial/SlotStep.h"
 
 namespace archipel {
 
 // Completes once `count` workers have left the building of plot `slotIndex`.
-class SendWorkersStep : public PolyOf<SendWorkersStep, TutorialStep> {
+class SendWorkersStep : public PolyOf<SendWorkersStep, SlotStep> {
 public:
     int32_t count = 1;
-    int32_t slotIndex = 0;
-    float zoomIn = 0.0f;
 
     std::string WaitsFor() const override;
 
@@ -33,12 +25,7 @@ public:
 
 protected:
     void OnStart() override;
-    void OnEnd() override;
-
-private:
-    void Show();
-
-    Subscriptions subscriptions_;
+    void Show() override;
 };
 
 }  // namespace archipel

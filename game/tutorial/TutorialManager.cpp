@@ -2,14 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "core/app/Analytics.h"
 #include "core/app/App.h"
 #include "core/app/Events.h"
 #include "core/app/Log.h"
-#include "core/common/StringExtensions.h"
 #include "core/save/Player.h"
 #include "engine/Engine.h"
-#include "engine/Platform.h"
 
 namespace archipel {
 
@@ -90,7 +87,7 @@ void TutorialManager::Run(const TutorialConfig* config, bool forceRun) {
     currentTutorial = data;
     data->stepCompleted = [](TutorialData& record, int32_t step) {
         const TutorialConfig* c = record.Config();
-        TutorialStepCompleted(c ? c->title : std::string(), step);
+        if (stepCompletedAnalytics) stepCompletedAnalytics(c ? c->title : std::string(), step);
     };
     Events::OnTutorialStarted.Raise();
     data->Run([this](TutorialData& record) { OnTutorialComplete(record); });
@@ -101,7 +98,7 @@ void TutorialManager::OnTutorialComplete(TutorialData& data) {
     Log::Msg("Tutorial comlpeted! [" + (config ? config->title : std::string()) + "]");
     if (currentTutorial == &data) currentTutorial = nullptr;
     Events::OnTutorialCompleted.Raise();
-    TutorialCompleted();
+    if (completedAnalytics) completedAnalytics();
 }
 
 void TutorialManager::SkipCurrentStep() {
@@ -115,19 +112,6 @@ void TutorialManager::SkipCurrentStep() {
     step->Complete(false);
     Events::OnTutorialStepSkipped.Raise();
     if (moveOn) moveOn();
-}
-
-void TutorialManager::TutorialStepCompleted(const std::string& tutorialName, int32_t step) {
-    nlohmann::ordered_json parameters;
-    parameters[PARAM_NAME] = StringExtensions::Sanitaze(tutorialName);
-    parameters[PARAM_STEP] = std::to_string(step);
-    Analytics::Log(TUTORIAL_STEP_COMPLETED, parameters);
-}
-
-void TutorialManager::TutorialCompleted() {
-    auto* engine = engine::Engine::CurrentOrNull();
-    if (!engine) return;
-    if (auto& attribution = engine->Services().attribution) attribution->LogEvent("tutorial", {{"", ""}});
 }
 
 const TutorialConfig* TutorialHelper::InitialTut() {

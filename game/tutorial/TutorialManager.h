@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "core/app/Event.h"
 #include "core/app/MonoBase.h"
@@ -14,9 +16,11 @@ namespace archipel {
 // One progress record per tutorial configuration; runs at most one tutorial at a time.
 class TutorialManager : public DataHolder<TutorialData, TutorialConfig> {
 public:
-    static constexpr const char* TUTORIAL_STEP_COMPLETED = "tutorial_step_completed";
-    static constexpr const char* PARAM_NAME = "name";
-    static constexpr const char* PARAM_STEP = "step";
+    // The analytics of the tutorial, reported through the game's analytics catalogue: a completed
+    // step (the tutorial's title and the step index) and a completed tutorial. Installed by the
+    // host; while empty nothing is reported.
+    static inline std::function<void(const std::string& tutorialName, int32_t step)> stepCompletedAnalytics;
+    static inline std::function<void()> completedAnalytics;
 
     // Off, every tutorial counts as completed from the player's start (set by the host).
     static inline bool runTutorials = true;
@@ -46,10 +50,6 @@ public:
     void SkipCurrentStep();
     // The running tutorial's step, or none.
     TutorialStep* CurrentStep() const;
-
-    // Analytics of the tutorial: a completed step and a completed tutorial.
-    static void TutorialStepCompleted(const std::string& tutorialName, int32_t step);
-    static void TutorialCompleted();
 
 private:
     void OnTutorialComplete(TutorialData& data);

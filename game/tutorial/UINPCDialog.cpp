@@ -99,6 +99,7 @@ nlohmann::ordered_json UINPCDialog::Describe() const {
     out["text"] = currentText_;
     out["message"] = currentIndex_;
     out["messages"] = texts_.size();
+    out["keys"] = texts_;
     return out;
 }
 

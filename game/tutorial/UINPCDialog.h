@@ -13,9 +13,14 @@
 namespace archipel {
 
 // The quest-giver dialog: a character speaking a list of short texts that the player clicks
-// through. While it waits to appear, input is blocked. One instance in the scene.
+// through: the tutorial's dialog steps and the lines of a claimed quest (the host installs it as
+// the quests' showNpcDialog). While it waits to appear, input is blocked. One instance in the
+// scene.
 class UINPCDialog : public engine::ComponentOf<UINPCDialog, MonoBase> {
 public:
+    // Real seconds between a quest claim and the quest-giver's first words.
+    static constexpr float kQuestDialogDelay = 0.0f;
+
     static UINPCDialog* Instance() { return instance_; }
 
     // Opens the dialog on the instance; false without one.

@@ -18,6 +18,7 @@ void UITutorialVisualWidget::Show(const DisplayOptions& options) {
     if (!instance_) return;
     instance_->ClearOwn();
     instance_->options_ = options;
+    instance_->SetProgress(false);
     instance_->Set();
 }
 
@@ -37,9 +38,9 @@ void UITutorialVisualWidget::ClearOwn() {
     options_.targetControl.clear();
     options_.targetRow.clear();
     options_.targetName.clear();
-    tapVisible_ = false;
-    holdVisible_ = false;
-    progressVisible_ = false;
+    objTap.visible = false;
+    objHold.visible = false;
+    objProgress.visible = false;
 }
 
 engine::Vec3 UITutorialVisualWidget::GetPosition() const {
@@ -57,18 +58,23 @@ void UITutorialVisualWidget::Set() {
                       (!windows || (!windows->IsAnyTypeOpened(WindowType::Panel) &&
                                     !windows->IsAnyTypeOpened(WindowType::Popup)));
     windowRequirement_ = required || bare;
+    objTap.position = position;
+    objHold.position = position;
     if (!(position == lastPosition_)) {
-        tapVisible_ = false;
-        holdVisible_ = false;
+        objTap.visible = false;
+        objHold.visible = false;
     }
-    tapVisible_ = windowRequirement_ && options_.showTap;
-    holdVisible_ = windowRequirement_ && options_.showHold;
+    objTap.visible = windowRequirement_ && options_.showTap;
+    objHold.visible = windowRequirement_ && options_.showHold;
     SetProgress(windowRequirement_ && options_.showProgress);
     lastPosition_ = position;
 }
 
 void UITutorialVisualWidget::SetProgress(bool show) {
-    progressVisible_ = show;
+    objProgress.visible = show;
+    objProgress.slider = ProgressValue();
+    objProgress.txtTitle = options_.progressTitle;
+    objProgress.txtProgress = ProgressText();
 }
 
 float UITutorialVisualWidget::ProgressValue() const {
@@ -93,9 +99,11 @@ void UITutorialVisualWidget::Update() {
         options_.showTapTimerValue += static_cast<float>(engine().Time().unscaledDeltaTime);
     }
     lastPosition_ = GetPosition();
+    objTap.position = lastPosition_;
+    objHold.position = lastPosition_;
     const bool condition = !options_.customShowAction || options_.customShowAction();
-    tapVisible_ = ready && condition && windowRequirement_ && options_.showTap;
-    holdVisible_ = ready && condition && windowRequirement_ && options_.showHold;
+    objTap.visible = ready && condition && windowRequirement_ && options_.showTap;
+    objHold.visible = ready && condition && windowRequirement_ && options_.showHold;
 }
 
 nlohmann::ordered_json UITutorialVisualWidget::Describe() const {
@@ -115,12 +123,12 @@ nlohmann::ordered_json UITutorialVisualWidget::Describe() const {
     if (options_.requiredWindow != WindowID::None)
         out["requiredWindow"] = WindowIDName(options_.requiredWindow);
     out["onlyOnBareIsland"] = options_.showOnlyIfNoPopupsAndPanelsAreOpened;
-    out["visible"] = tapVisible_ || holdVisible_;
+    out["visible"] = objTap.visible || objHold.visible;
     if (options_.showProgress) {
         out["progress"] = {{"title", options_.progressTitle},
                            {"text", ProgressText()},
                            {"value", ProgressValue()},
-                           {"visible", progressVisible_}};
+                           {"visible", objProgress.visible}};
     }
     return out;
 }

@@ -52,6 +52,26 @@ struct DisplayOptions {
 // next, and an optional progress panel. One instance in the scene.
 class UITutorialVisualWidget : public engine::ComponentOf<UITutorialVisualWidget, MonoBase> {
 public:
+    // A marker of the pointer as it shows now: visible or not, and where (the screen position of
+    // a screen-space pointer, the island position of a world-space one, which the front-end
+    // projects with the camera).
+    struct Marker {
+        bool visible = false;
+        engine::Vec3 position;
+    };
+    // The progress panel as it shows now: its slider, title and "{current}/{target}" text.
+    struct ProgressPanel {
+        bool visible = false;
+        float slider = 0.0f;
+        std::string txtTitle;
+        std::string txtProgress;
+    };
+
+    // --- the scene's parts: the tap marker, the hold marker and the progress panel
+    Marker objTap;
+    Marker objHold;
+    ProgressPanel objProgress;
+
     static UITutorialVisualWidget* Instace() { return instance_; }
 
     static void Show(const DisplayOptions& options);
@@ -61,9 +81,9 @@ public:
     const DisplayOptions& Options() const { return options_; }
     // The position pointed at now: the target object's, else the authored one.
     engine::Vec3 GetPosition() const;
-    bool TapVisible() const { return tapVisible_; }
-    bool HoldVisible() const { return holdVisible_; }
-    bool ProgressVisible() const { return progressVisible_; }
+    bool TapVisible() const { return objTap.visible; }
+    bool HoldVisible() const { return objHold.visible; }
+    bool ProgressVisible() const { return objProgress.visible; }
     bool WindowRequirement() const { return windowRequirement_; }
     // Slider share of the progress panel, 0 … 1 (a target of 0 or less counts as reached).
     float ProgressValue() const;
@@ -89,9 +109,6 @@ private:
     DisplayOptions options_;
     engine::Vec3 lastPosition_;
     bool windowRequirement_ = false;
-    bool tapVisible_ = false;
-    bool holdVisible_ = false;
-    bool progressVisible_ = false;
     Subscriptions subscriptions_;
 };
 

@@ -37,9 +37,7 @@ void UpgradeBuildingStep::OnStart() {
     subscriptions_.Add(Events::OnWindowOpen, [this](WindowID) { Show(); });
     subscriptions_.Add(Events::OnWindowClosed, [this](WindowID) { Show(); });
     subscriptions_.Add(Events::OnGeneratorChanged, [this](Generator&) { Show(); });
-    subscriptions_.Add(Events::OnGeneratorSelected, [this](GeneratorSlot&) { Show(); });
-    subscriptions_.Add(Events::OnGeneratorDeselected, [this](GeneratorSlot&) { Show(); });
-    TutorialWorld::FocusSlot(slotIndex, zoomIn);
+    WatchSlot();
     Show();
 }
 
@@ -85,19 +83,16 @@ void UpgradeBuildingStep::Show() {
             return;
         }
         BlockOtherUpgrades(true);
-        DisplayOptions options = TutorialWorld::AtControl(WindowID::BuildingPopup, "", kSpeedUpgrade);
-        options.showProgress = true;
-        options.progressTitle = Lang::GetText("tut_task_upgrade");
-        options.currentProgress = Level();
-        options.targetProgress = targetLevel;
-        UITutorialVisualWidget::Show(options);
+        UITutorialVisualWidget::Show(
+            WithProgress(TutorialWorld::AtControl(WindowID::BuildingPopup, "", kSpeedUpgrade),
+                         "tut_task_upgrade", Level(), targetLevel));
         return;
     }
     UITutorialVisualWidget::Show(TutorialWorld::AtSlot(slotIndex, true));
 }
 
 void UpgradeBuildingStep::OnEnd() {
-    subscriptions_.Clear();
+    SlotStep::OnEnd();
     BlockOtherUpgrades(false);
     closing_.reset();
 }

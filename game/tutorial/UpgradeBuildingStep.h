@@ -10,17 +10,15 @@
 #include "core/configs/ConfigRef.h"
 #include "engine/Math.h"
 #include "game/tutorial/CloseWindowSubStep.h"
-#include "game/tutorial/TutorialStep.h"
+#include "game/tutorial/SlotStep.h"
 
 namespace archipel {
 
 // Completes once the speed (production time) of the building on plot `slotIndex` has reached
 // `targetLevel` and its window has been closed.
-class UpgradeBuildingStep : public PolyOf<UpgradeBuildingStep, TutorialStep> {
+class UpgradeBuildingStep : public PolyOf<UpgradeBuildingStep, SlotStep> {
 public:
-    int32_t slotIndex = 0;
     int32_t targetLevel = 1;
-    float zoomIn = 0.0f;
 
     std::string WaitsFor() const override;
 
@@ -35,14 +33,13 @@ public:
 protected:
     void OnStart() override;
     void OnEnd() override;
+    void Show() override;
 
 private:
-    void Show();
     void BlockOtherUpgrades(bool block);
     int32_t Level() const;
     std::unique_ptr<CloseWindowSubStep> closing_;
     std::vector<std::pair<std::string, std::function<std::string()>>> blocked_;
-    Subscriptions subscriptions_;
 };
 
 }  // namespace archipel

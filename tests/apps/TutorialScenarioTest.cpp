@@ -1,48 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
-#include "apps/archipel/console/Console.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/ConsoleScenario.h"
 
 namespace archipel::tutorial_scenario_test {
 
-// A new player plays the first part of the initial tutorial through the console with the
-// player's own actions (builds, sells, upgrades, research, a voyage, clicks on the dialog), never
-// a skip; a restart at three points resumes at the same step.
-class TutorialScenario : public ::testing::Test {
+// A new player plays the whole initial tutorial through the console with the player's own
+// actions (builds, sells, upgrades, research, a voyage, chests, quest claims and go buttons,
+// clicks on the dialog), never a skip; restarts at four points resume at the same step.
+class TutorialScenario : public testing::ConsoleScenario {
 protected:
-    using Json = Console::Json;
+    TutorialScenario() { tutorials = true; }
 
-    void Boot() {
-        HostOptions options;
-        options.dataFolder = folder.Path();
-        options.contentFolder = engine::DefaultContentFolder();
-        options.seed = 11;
-        options.startUnix = testing::kTestUnix;
-        options.tutorials = true;
-        testing::PresetDevicePrefs(folder.Path());
-        console = std::make_unique<Console>(options);
-        ASSERT_FALSE(console->Boot().has_value());
-    }
-    void SetUp() override { Boot(); }
-
-    Json Run(const std::string& line) {
-        auto answer = console->Execute(line);
-        EXPECT_TRUE(answer.has_value()) << line;
-        EXPECT_TRUE(answer && (*answer)["ok"] == true) << line << " -> " << (answer ? answer->dump() : "");
-        return answer ? *answer : Json();
-    }
     Json Tutorial() { return Run("tutorial"); }
     int Step() {
         const Json t = Tutorial();
-        return t.contains("step") ? t["step"].get<int>() : -1;
+        return t.contains("step") && t["step"].is_number() ? t["step"].get<int>() : -1;
     }
     std::string Kind() { return Tutorial().value("kind", ""); }
+    Json Pointer() { return Tutorial()["pointer"]; }
+    bool Open(const std::string& window) {
+        const Json windows = Run("windows");
+        for (const auto& name : windows["opened"])
+            if (name == window) return true;
+        return false;
+    }
     // Waits for the dialog to appear, then clicks it through.
     void ReadDialog() {
         Run("run 1.5");
         for (int i = 0; i < 6 && Tutorial()["dialog"]["open"] == true; ++i) Run("tutorial click");
+        EXPECT_EQ(Tutorial()["dialog"]["open"], false);
     }
     // Game time passes until the step moves on (workers walking, goods produced).
     void WaitForStepAfter(int step, int seconds = 120) {
@@ -52,12 +42,52 @@ protected:
         Run("restart");
         EXPECT_EQ(Step(), step) << "resumed at the same step";
     }
-
-    testing::TempFolder folder;
-    std::unique_ptr<Console> console;
+    // The reward popups that claims and voyages opened are closed as a player closes them.
+    void CloseRewards() {
+        for (int i = 0; i < 8 && Open("RewardPopup"); ++i) {
+            Run("press RewardPopup Close");
+            Run("run 0.5");
+        }
+        EXPECT_FALSE(Open("RewardPopup"));
+    }
+    // Sells everything in the storage through its window, as often as needed for the coins.
+    void EarnCoins(double coins) {
+        for (int i = 0; i < 120 && Amount(100001) < coins; ++i) {
+            Run("run 10 10");
+            const Json stack = Run("stack");
+            Run("window open StackPopup");
+            for (const auto& good : stack["goods"])
+                if (good["amount"].get<double>() > 0)
+                    Run("press StackPopup SellAll " + std::to_string(good["item"].get<uint64_t>()));
+            Run("press StackPopup Close");
+            Run("run 0.5");
+        }
+        ASSERT_GE(Amount(100001), coins);
+    }
+    // Opens a chest the way the pointer shows: the shop button, then the chest's open button.
+    void OpenChestInShop(const std::string& chest) {
+        EXPECT_EQ(Pointer()["target"], "MenuShop");
+        Run("window open ShopPanel");
+        EXPECT_EQ(Pointer()["target"], "ShopPanel " + chest + " Open") << Pointer().dump();
+        Run("press ShopPanel OpenChest " + chest);
+        Run("run 1");
+        if (Open("ChestPopup")) Run("press ChestPopup Close");
+        CloseRewards();
+        Run("press ShopPanel Close");
+        Run("run 1");
+    }
+    // Claims a quest through the quest window the pointer leads to.
+    void ClaimInQuestWindow(uint64_t quest) {
+        const std::string row = std::to_string(quest);
+        EXPECT_EQ(Pointer()["target"], "MenuQuests") << Pointer().dump();
+        Run("window open Quests");
+        EXPECT_EQ(Pointer()["target"], "Quests " + row + " Claim") << Pointer().dump();
+        Run("press Quests Claim " + row);
+        Run("run 1");
+    }
 };
 
-TEST_F(TutorialScenario, TheFirstPartPlaysWithRealActionsAndResumesAfterRestarts) {
+TEST_F(TutorialScenario, TheWholeTutorialPlaysWithRealActionsAndResumesAfterRestarts) {
     Json t = Tutorial();
     EXPECT_EQ(t["running"], "initial_tutorial");
     EXPECT_EQ(t["step"], 0);
@@ -85,11 +115,9 @@ TEST_F(TutorialScenario, TheFirstPartPlaysWithRealActionsAndResumesAfterRestarts
     Run("run 20");  // more wood reaches the storage
     Run("window open StackPopup");
     ReadDialog();  // the storage's own dialog
-    t = Tutorial();
-    EXPECT_EQ(t["pointer"]["control"], "SellAll") << t.dump();
+    EXPECT_EQ(Pointer()["control"], "SellAll");
     Run("press StackPopup SellAll wood");
-    t = Tutorial();
-    EXPECT_EQ(t["pointer"]["control"], "Close") << "sold: the storage is to be closed";
+    EXPECT_EQ(Pointer()["control"], "Close") << "sold: the storage is to be closed";
     Run("window close StackPopup");
     Run("run 0.5");
 
@@ -116,7 +144,7 @@ TEST_F(TutorialScenario, TheFirstPartPlaysWithRealActionsAndResumesAfterRestarts
     ReadDialog();
     ASSERT_EQ(Step(), 13);
     EXPECT_EQ(Kind(), "BuyResearchTreeStep");
-    EXPECT_EQ(Tutorial()["pointer"]["target"], "MenuResearchTreePanel");
+    EXPECT_EQ(Pointer()["target"], "MenuResearchTreePanel");
     // The upgrade step's reward brought the research points.
     Run("research add unlock_fishing_hut 8");
     Run("run 0.5");
@@ -130,22 +158,118 @@ TEST_F(TutorialScenario, TheFirstPartPlaysWithRealActionsAndResumesAfterRestarts
     Run("run 61");
     Run("expedition claim first_voyage");
     Run("run 0.5");
+    CloseRewards();
     ASSERT_EQ(Step(), 16);
+    ReadDialog();
+
+    // The harbour is open; the next plot is a meadow plot the player can buy with sold goods.
+    ASSERT_EQ(Step(), 17);
+    EXPECT_EQ(Kind(), "CollectCurrencyStep");
+    EarnCoins(250);
+    ASSERT_EQ(Step(), 18);
+    EXPECT_EQ(Kind(), "BuyLevelSlotStep");
+    EXPECT_EQ(Pointer()["target"], "slot 3");
+    Run("slot buy 3");
+    ASSERT_EQ(Step(), 19);
+    ReadDialog();
+
+    ASSERT_EQ(Step(), 20);
+    EXPECT_EQ(Kind(), "OpenChestStep");
+    OpenChestInShop("worker_chest");
+    ASSERT_EQ(Step(), 21);
+    EarnCoins(80);
+    ASSERT_EQ(Step(), 22);
+    EXPECT_EQ(Pointer()["target"], "slot 3");
+    Run("build 3 berry_farm");
+    ASSERT_EQ(Step(), 23);
+    EXPECT_EQ(Kind(), "SendWorkersStep");
+    WaitForStepAfter(23);
+    ASSERT_EQ(Step(), 24);
+    ReadDialog();
+
+    // The quests: the first quest of the line (the lumberyard built at step 1) is claimed, which
+    // brings the quest-giver's words; then the sale quest is played from its go button.
+    ASSERT_EQ(Step(), 25);
+    EXPECT_EQ(Kind(), "ClamQuestStep");
+    ClaimInQuestWindow(710101);
+    CloseRewards();
     t = Tutorial();
-    EXPECT_FALSE(t["initialCompleted"].get<bool>());
+    EXPECT_EQ(t["dialog"]["open"], true) << "the quest-giver speaks after the claim: " << t.dump();
+    EXPECT_EQ(t["dialog"]["keys"], (Json{"npc_quest_welcome_1", "npc_quest_welcome_2"}));
+    EXPECT_EQ(t["dialog"]["text"], "Welcome to the island! Everything here starts with wood.");
+    ReadDialog();
+    ASSERT_EQ(Step(), 26);
+    EXPECT_EQ(Kind(), "ClickGoInQuest");
+    EXPECT_EQ(Pointer()["target"], "Quests 710102 Go") << Pointer().dump();
+    Run("press Quests Go 710102");
+    Run("run 1");
+    ASSERT_EQ(Step(), 27);
+    EXPECT_EQ(Kind(), "SellResourcesFromStorageStep");
+    EXPECT_TRUE(Open("StackPopup")) << "the go button opened the storage";
+    RestartAndExpectStep(27);
+    for (int i = 0; i < 60 && Amount(110001) < 5; ++i) Run("run 2");
+    Run("window open StackPopup");
+    EXPECT_EQ(Pointer()["target"], "StackPopup 110001 SellAll") << Pointer().dump();
+    Run("press StackPopup SellAll wood");
+    EXPECT_EQ(Pointer()["control"], "Close");
+    Run("press StackPopup Close");
+    Run("run 0.5");
+    ASSERT_EQ(Step(), 28);
+    ClaimInQuestWindow(710102);
+    CloseRewards();
+    Run("press Quests Close");
+    Run("run 0.5");
+
+    ASSERT_EQ(Step(), 29);
+    EXPECT_EQ(Kind(), "UpgradeBuildingStep");
+    Run("upgrade 0 ProductionTime");
+    Run("run 0.5");
+    ASSERT_EQ(Step(), 30);
+    EarnCoins(150);
+    ASSERT_EQ(Step(), 31);
+    EXPECT_EQ(Pointer()["target"], "slot 2");
+    Run("build 2 lumberyard");
+    ASSERT_EQ(Step(), 32);
+    ClaimInQuestWindow(710103);
+    CloseRewards();
+    Run("press Quests Close");
+    Run("run 0.5");
+    ASSERT_EQ(Step(), 33);
+    ReadDialog();
+
+    ASSERT_EQ(Step(), 34);
+    OpenChestInShop("manager_chest");
+    ASSERT_EQ(Step(), 35);
+    ReadDialog();
+    ASSERT_EQ(Step(), 36);
+    WaitForStepAfter(36);
+    ASSERT_EQ(Step(), 37);
+    const double gems = Amount(100002);
+    ReadDialog();
+
+    t = Tutorial();
+    EXPECT_TRUE(t["initialCompleted"].get<bool>()) << t.dump();
+    EXPECT_EQ(t["running"], nullptr);
+    EXPECT_EQ(t["tutorials"][0]["index"], 38);
+    EXPECT_EQ(Amount(100002), gems + 5) << "the farewell gift";
+    // The first quest line runs on: its fourth quest waits for a ship.
+    const Json quests = Run("quests");
+    EXPECT_EQ(quests["currentLine"], "questline_settling_in");
+    ASSERT_EQ(quests["active"].size(), 1u) << quests.dump();
+    EXPECT_EQ(quests["active"][0]["id"], 710104);
+    EXPECT_EQ(quests["active"][0]["state"], "InProgress");
+    EXPECT_EQ(quests["completed"], 3);
+    RestartAndExpectStep(-1);
+    EXPECT_TRUE(Tutorial()["initialCompleted"].get<bool>()) << "still completed after a restart";
 }
 
 TEST_F(TutorialScenario, TheTutorialCommandRefusesWhatItCannotDo) {
-    auto refused = [this](const std::string& line) {
-        auto answer = console->Execute(line);
-        return answer && (*answer)["ok"] == false;
-    };
-    EXPECT_TRUE(refused("tutorial dance"));
-    EXPECT_TRUE(refused("tutorial skip now"));
+    EXPECT_FALSE(Refusal("tutorial dance").empty());
+    EXPECT_FALSE(Refusal("tutorial skip now").empty());
     Run("tutorial complete");
     EXPECT_TRUE(Tutorial()["initialCompleted"].get<bool>());
-    EXPECT_TRUE(refused("tutorial skip")) << "nothing runs";
-    EXPECT_TRUE(refused("tutorial click"));
+    EXPECT_FALSE(Refusal("tutorial skip").empty()) << "nothing runs";
+    EXPECT_FALSE(Refusal("tutorial click").empty());
 }
 
 }  // namespace archipel::tutorial_scenario_test

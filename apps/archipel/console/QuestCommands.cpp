@@ -13,6 +13,7 @@
 #include "game/quests/QuestsManager.h"
 #include "game/quests/UIQuestList.h"
 #include "game/quests/UIQuestSlot.h"
+#include "game/tutorial/UINPCDialog.h"
 
 namespace archipel {
 
@@ -132,6 +133,8 @@ void Console::RegisterQuestCommands() {
                                                    claimed.Reason()));
                 Json out = QuestsJson(player.quests);
                 out["claimed"] = id;
+                // The quest-giver's words of the claim, if it has any.
+                if (auto* dialog = UINPCDialog::Instance()) out["dialog"] = dialog->Describe();
                 return out;
             }
             if (args[0] == "go") {

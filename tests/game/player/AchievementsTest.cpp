@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -9,6 +11,10 @@
 #include "core/save/Player.h"
 #include "game/player/AchievementManager.h"
 #include "game/player/UIAchievementList.h"
+#include "game/player/UIAchievementSlot.h"
+#include "game/rewards/MiniRewardComponent.h"
+#include "core/language/Lang.h"
+#include "core/language/LanguageTemplate.h"
 #include "tests/support/ContentIds.h"
 #include "tests/support/TestHost.h"
 
@@ -112,6 +118,76 @@ TEST(Achievements, ARecordCountsOnlyWhileHeldAndBound) {
     manager.Remove(kExpeditions);
     Events::OnExpeditionCompleted.Raise(1);
     EXPECT_EQ(manager.datas.count(kExpeditions), 0u);
+}
+
+// Every kind whose deed the game reports has an authored achievement that counts that deed and no
+// other; the kinds nothing reports (investments, building upgrades) have none, as they would never
+// move.
+TEST(Achievements, EveryReportedDeedHasItsAuthoredAchievement) {
+    TestGame game;
+    struct Case {
+        const char* name;
+        AchievementType type;
+        std::function<void()> deed;
+    };
+    const Case cases[] = {
+        {"achievement_animals", AchievementType::AnimalsFound,
+         [] { Events::OnMiniRewardFound.Raise(MiniRewardType::Animal); }},
+        {"achievement_chests", AchievementType::ChestsFound,
+         [] { Events::OnMiniRewardFound.Raise(MiniRewardType::Chest); }},
+        {"achievement_monsters", AchievementType::MonsterKilled, [] { Events::OnMonsterKilled.Raise(); }},
+        {"achievement_expeditions", AchievementType::ExpeditionsCompleted,
+         [] { Events::OnExpeditionCompleted.Raise(241001); }},
+        {"achievement_research", AchievementType::ResearchDone,
+         [] { Events::OnResearchComplete.Raise(content_ids::kUnlockFishingHut); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* config = MasterConfig::Current()->FindByName(c.name);
+        ASSERT_NE(config, nullptr);
+        auto& record = Record(config->id);
+        ASSERT_EQ(record.Config()->type, c.type);
+        EXPECT_LT(record.CurrentThreshold(), Achievement::kUnreachable) << "its kind has constants";
+        std::map<uint64_t, int32_t> before;
+        for (const auto& [id, other] : App::Player->achievements.datas) before[id] = other.count;
+        c.deed();
+        for (const auto& [id, other] : App::Player->achievements.datas)
+            EXPECT_EQ(other.count, before[id] + (id == config->id ? 1 : 0)) << other.Config()->name;
+    }
+    for (const auto& [id, record] : App::Player->achievements.datas) {
+        EXPECT_NE(record.Config()->type, AchievementType::InvestmentsMade) << "nothing reports investments";
+        EXPECT_NE(record.Config()->type, AchievementType::GeneratorUpgraded) << "nothing reports upgrades";
+    }
+}
+
+// The window's row of an achievement tells what counts in every shipped language.
+TEST(AchievementWindow, EveryRowTellsWhatCountsInEveryLanguage) {
+    TestGame game;
+    for (const auto* language : Lang::GetAlltemplates()) {
+        Lang::SetLanguage(language);
+        for (const auto* record : UIAchievementList::Items()) {
+            UIAchievementSlot slot;
+            slot.Set(*record);
+            EXPECT_TRUE(language->values.count(UIAchievementSlot::DescriptionKey(slot.name)))
+                << slot.name << " in " << language->languageCode;
+            EXPECT_EQ(slot.description.find("[!!!]"), std::string::npos) << slot.description;
+            EXPECT_EQ(slot.title, record->Config()->title) << "titles are shown as authored";
+            EXPECT_EQ(slot.levelText.empty(), false);
+        }
+    }
+    Lang::SetLanguage(std::string("en"));
+    for (int i = 0; i < 10; ++i) Events::OnMonsterKilled.Raise();
+    UIAchievementSlot slot;
+    slot.Set(Record(MasterConfig::Current()->FindByName("achievement_monsters")->id));
+    EXPECT_EQ(slot.progressText, "10/10");
+    EXPECT_TRUE(slot.claimInteractable);
+    EXPECT_EQ(slot.description, "Drive off the monster on the beach.");
+    const double coins = App::Player->inventory.GetAmount(content_ids::kCoins);
+    EXPECT_TRUE(slot.OnClaim());
+    EXPECT_EQ(App::Player->inventory.GetAmount(content_ids::kCoins), coins + 150);
+    slot.Set(Record(slot.achievementID));
+    EXPECT_FALSE(slot.claimInteractable) << "the next level needs 40";
+    EXPECT_EQ(slot.levelText, "Level 2");
 }
 
 TEST(AchievementWindow, ListsFurthestFirstWithTheClaimOnlyWhenReached) {

@@ -11,6 +11,7 @@
 #include "core/save/Player.h"
 #include "core/save/SaveManager.h"
 #include "game/player/AvatarManager.h"
+#include "game/player/UIAvatar.h"
 #include "game/player/UIAvatarsPopup.h"
 #include "game/player/UIPlayerInfo.h"
 #include "tests/support/ContentIds.h"
@@ -69,6 +70,47 @@ TEST(Avatars, SelectRefusesUnknownAndUnownedAvatarsAndTheHudFollowsAChoice) {
     ASSERT_NE(info, nullptr);
     info->Set(false);
     EXPECT_EQ(info->avatarID, kIslander);
+    EXPECT_EQ(info->avatar.img, Avatars().GetAvatar(kIslander)->sprite) << "the panel shows the new picture";
+}
+
+// The avatar view shows an avatar's picture (the first avatar's for an unknown id), its check mark
+// on Select and off on UnSelect, and passes taps on only while interactable; in the avatars
+// popup a tap chooses an owned avatar and buys one for sale.
+TEST(AvatarView, ShowsThePictureTheCheckMarkAndPassesTapsOn) {
+    TestGame game;
+    UIAvatar view;
+    int taps = 0;
+    view.Set(kFisher, [&](UIAvatar& tapped) {
+        ++taps;
+        EXPECT_EQ(tapped.ID(), kFisher);
+    });
+    EXPECT_EQ(view.img, Avatars().GetAvatar(kFisher)->sprite);
+    EXPECT_FALSE(view.checkmark);
+    view.Select();
+    EXPECT_TRUE(view.checkmark);
+    view.UnSelect();
+    EXPECT_FALSE(view.checkmark);
+    view.Tap();
+    view.Interactable = false;
+    view.Tap();
+    EXPECT_EQ(taps, 1);
+    view.Set(999, nullptr);
+    EXPECT_EQ(view.img, Avatars().GetDeafultAvatar()->sprite) << "an unknown id shows the first avatar";
+    view.Tap();  // no callback: nothing happens
+    view.Set("avatar_custom", nullptr);
+    EXPECT_EQ(view.img, "avatar_custom");
+    EXPECT_EQ(view.ID(), 0u);
+
+    EXPECT_TRUE(UIAvatarsPopup::Choice(kSailor).checkmark) << "the chosen one";
+    UIAvatar islander = UIAvatarsPopup::Choice(kIslander);
+    EXPECT_FALSE(islander.checkmark);
+    islander.Tap();
+    EXPECT_EQ(Avatars().selectedAvatarID, kIslander) << "an owned avatar is chosen";
+    App::Player->inventory.AddItem(content_ids::kCoins, 500);
+    UIAvatar fisher = UIAvatarsPopup::Choice(kFisher);
+    fisher.Tap();
+    EXPECT_TRUE(Avatars().datas.at(kFisher).isBought) << "one for sale is bought";
+    EXPECT_EQ(Avatars().selectedAvatarID, kIslander);
 }
 
 TEST(Avatars, ASavedChoiceTheContentLostFallsBackToTheDefault) {

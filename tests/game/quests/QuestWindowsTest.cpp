@@ -62,6 +62,69 @@ TEST(QuestSlot, ATargetOfZeroShowsNoProgressAndNeverDivides) {
     EXPECT_FLOAT_EQ(quest.ProgressBarVal(), 0.6f);
 }
 
+// The parts of a row follow the quest's state: the active content with its slider and (for a kind
+// with a place to go) the go button, or the claimable content with the claim button; one reward
+// icon per reward, in order.
+TEST(QuestSlot, ThePartsOfARowFollowTheQuestsState) {
+    TestGame game;
+    struct Case {
+        const char* what;
+        uint64_t task;
+        QuestState state;
+        double progress;
+        bool active, claimable, slider, claim, go;
+        std::vector<uint64_t> rewardItems;
+    };
+    const Case cases[] = {
+        {"selling, in progress", 710102, QuestState::InProgress, 2, true, false, true, false, true, {100001}},
+        {"selling, claimable", 710102, QuestState::Calimable, 5, false, true, false, true, false, {100001}},
+        {"building, in progress",
+         710101,
+         QuestState::InProgress,
+         0,
+         true,
+         false,
+         true,
+         false,
+         false,
+         {100001, 100003}},
+        {"two lumberyards, claimable",
+         710103,
+         QuestState::Calimable,
+         2,
+         false,
+         true,
+         false,
+         true,
+         false,
+         {100002}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuestData quest;
+        quest.SetID(c.task);
+        quest.state = c.state;
+        quest.progress = c.progress;
+        quest.BindTask(Quests().GetTaskByID(c.task));
+        ASSERT_NE(quest.Task(), nullptr);
+        UIQuestSlot slot;
+        slot.Set(quest, DisplayButton::Make("Claim", "Claim"), DisplayButton::Make("Go", "Go"));
+        EXPECT_EQ(slot.contentActive, c.active);
+        EXPECT_EQ(slot.contentClaimable, c.claimable);
+        EXPECT_EQ(slot.progress.has_value(), c.slider);
+        EXPECT_EQ(slot.BtnClaim() != nullptr, c.claim);
+        EXPECT_EQ(slot.BtnGo() != nullptr, c.go);
+        std::vector<uint64_t> items;
+        for (const auto& icon : slot.rewardIcons) items.push_back(icon.itemID);
+        EXPECT_EQ(items, c.rewardItems);
+        const auto row = slot.Row();
+        EXPECT_EQ(row.buttons.size(), (c.claim ? 1u : 0u) + (c.go ? 1u : 0u));
+        EXPECT_EQ(row.label, slot.txtTitle);
+        EXPECT_FALSE(slot.txtTitle.empty());
+        EXPECT_EQ(slot.txtTitle.find("[!!!]"), std::string::npos);
+    }
+}
+
 TEST(QuestWindow, RowsShowProgressOrTheClaimAndTheBadgeCountsWhatIsLeft) {
     TestGame game;
     while (Quests().currentQuestlineID != kGrowingVillage)

@@ -18,6 +18,7 @@
 #include "game/quests/QuestTask.h"
 #include "game/quests/QuestlineTemplate.h"
 #include "game/quests/QuestsManager.h"
+#include "game/tutorial/UINPCDialog.h"
 #include "tests/support/ContentIds.h"
 #include "tests/support/TestHost.h"
 
@@ -126,6 +127,28 @@ TEST(Quests, BuildingTheLumberyardMakesTheQuestClaimableAndTheClaimGrantsAndMove
     EXPECT_EQ(ActiveIDs(), std::vector<uint64_t>{kSellWood});
     EXPECT_TRUE(Quests().IsCompleted(kBuildLumberyard));
     EXPECT_TRUE(Quests().IsInState(kSellWood, QuestState::InProgress));
+}
+
+// A claimed quest's quest-giver lines are spoken in the dialog, outside the tutorial too; a quest
+// without lines opens nothing.
+TEST(Quests, TheQuestGiverSpeaksAfterAClaimThatHasLines) {
+    TestGame game;
+    auto* dialog = UINPCDialog::Instance();
+    ASSERT_NE(dialog, nullptr);
+    Build(content_ids::kLumberyard);
+    ASSERT_TRUE(Active(kBuildLumberyard).Claim(false));
+    ASSERT_TRUE(dialog->IsOpen());
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->Texts(), (std::vector<std::string>{"npc_quest_welcome_1", "npc_quest_welcome_2"}));
+    EXPECT_EQ(dialog->CurrentText(), "Welcome to the island! Everything here starts with wood.");
+    dialog->OnClick();
+    dialog->OnClick();
+    EXPECT_FALSE(dialog->IsOpen()) << "clicked through";
+
+    App::Player->inventory.AddItem(content_ids::kWood, 5);
+    App::Player->inventory.ExchangeItems({content_ids::kWood, 5}, {content_ids::kCoins, 5});
+    ASSERT_TRUE(Active(kSellWood).Claim(false));
+    EXPECT_FALSE(dialog->IsOpen()) << "the sale quest has no lines";
 }
 
 TEST(Quests, AClaimInTheWrongStateIsRefusedWithItsErrorAndChangesNothing) {

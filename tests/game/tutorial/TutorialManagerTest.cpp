@@ -206,6 +206,11 @@ TEST_F(TutorialManagerTest, TheEndOfTheTutorialIsAnnouncedOnceAndReported) {
     EXPECT_FALSE(TutorialHelper::IsAnyRunning());
     EXPECT_EQ(AnalyticsEvents("tutorial_step_completed").size(),
               static_cast<size_t>(InitialConfig().StepCount()));
+    // The end goes to the attribution service once, through the analytics catalogue.
+    auto& attribution = static_cast<engine::LocalAttribution&>(*game->Engine().Services().attribution);
+    int ends = 0;
+    for (const auto& e : attribution.Events()) ends += e["attribution_event"] == "tutorial" ? 1 : 0;
+    EXPECT_EQ(ends, 1);
 }
 
 }  // namespace archipel::tutorial_manager_test

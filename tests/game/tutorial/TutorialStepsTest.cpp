@@ -114,6 +114,32 @@ TEST_F(TutorialSteps, AGoStepCompletesOnAnyGoButtonOrWhenItsQuestIsNoLongerInPro
     EXPECT_EQ(completions, 2) << "a quest already done needs no go";
 }
 
+// In the quest window the go step points at the go button of the first quest in progress that has
+// one: a quest in progress whose kind has no place to go (a building to have) is passed over.
+TEST_F(TutorialSteps, AGoStepPointsAtTheFirstQuestInProgressThatHasAGoButton) {
+    auto& quests = ThePlayer().quests;
+    const uint64_t kHaveBerryFarm = 710203, kSellStone = 710202;
+    quests.activeQuests.clear();
+    for (uint64_t id : {kHaveBerryFarm, kSellStone}) {
+        QuestData quest;
+        quest.SetID(id);
+        quest.questlineID = 700002;
+        quest.state = QuestState::InProgress;
+        quest.BindTask(quests.GetTaskByID(id));
+        quests.activeQuests.push_back(quest);
+    }
+    ClickGoInQuest step;
+    step.questTask = kSellStone;
+    Activate(step);
+    WindowManager::Instance()->Open(WindowID::Quests);
+    game.Frames(30);
+    const auto& options = UITutorialVisualWidget::Instace()->Options();
+    EXPECT_EQ(options.targetRow, std::to_string(kSellStone)) << options.targetName;
+    EXPECT_EQ(options.targetControl, "Go");
+    step.Complete(false);
+    quests.activeQuests.clear();
+}
+
 TEST_F(TutorialSteps, AChestStepCompletesAtOnceWhenNoChestOfItsTypeIsFreeNow) {
     for (auto& [id, chest] : App::Player->chests.datas) chest.nextFreeTimestamp = Epoch::Timestamp() + 3600;
     OpenChestStep step;
@@ -182,9 +208,14 @@ TEST_F(TutorialSteps, TheProgressPanelSharesItsFiguresAndNeverDividesByZero) {
         UITutorialVisualWidget::Show(options);
         EXPECT_FLOAT_EQ(widget->ProgressValue(), c.value) << c.text;
         EXPECT_EQ(widget->ProgressText(), c.text);
+        // The panel the player sees carries the same figures.
+        EXPECT_FLOAT_EQ(widget->objProgress.slider, c.value);
+        EXPECT_EQ(widget->objProgress.txtProgress, c.text);
     }
     UITutorialVisualWidget::Clear();
     EXPECT_FALSE(widget->Options().showProgress);
+    EXPECT_FALSE(widget->objProgress.visible);
+    EXPECT_FALSE(widget->objTap.visible);
 }
 
 TEST_F(TutorialSteps, ADialogOfThreeTextsClosesOnTheThirdClickAfterItAppearedAndCallsBackOnce) {
