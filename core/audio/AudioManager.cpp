@@ -127,7 +127,7 @@ void AudioManager::PlaySFX(const AudioEntry* entry, int limit) {
         source = sfxSources.back();
         sfxSources.pop_back();
     } else {
-        source = backend.CreateSource(AudioGroup::Sfx);
+        source = backend.CreateSource(sfxGroup);
     }
     const std::string* clip = entry->RandomClip();
     const float pitch = entry->RandomPitch();
@@ -150,7 +150,7 @@ void AudioManager::StartMusic(const AudioEntry* entry, double fadeDuration, bool
         return;
     }
     auto& backend = Backend();
-    if (musicSource == 0) musicSource = backend.CreateSource(AudioGroup::Music);
+    if (musicSource == 0) musicSource = backend.CreateSource(musicGroup);
     RemoveMusicTimer();
 
     if (backend.IsPlaying(musicSource)) {
@@ -244,54 +244,54 @@ void AudioManager::UpdatePanelMix() {
     auto& backend = Backend();
     auto* windows = WindowManager::Instance();
     if (windows && windows->IsAnyTypeOpened(WindowType::Panel)) {
-        backend.SetMixerVolume(AudioMixer::Ambient, kAmbientInPanelsDecibels);
-        backend.TransitionTo(MusicSnapshot::InPanels, kSnapshotTransitionSeconds);
+        backend.SetMixerVolume(ambientMixer, kAmbientInPanelsDecibels);
+        backend.TransitionTo(musicInPanelsSnap, kSnapshotTransitionSeconds);
     } else {
-        backend.SetMixerVolume(AudioMixer::Ambient, LevelToDecibels(AppSettings::AmbientVolume()));
-        backend.TransitionTo(MusicSnapshot::Normal, kSnapshotTransitionSeconds);
+        backend.SetMixerVolume(ambientMixer, LevelToDecibels(AppSettings::AmbientVolume()));
+        backend.TransitionTo(musicNormalSnap, kSnapshotTransitionSeconds);
     }
 }
 
 void AudioManager::SetMusicVolume(float level) {
     AppSettings::SetMusicVolume(level);
-    Backend().SetMixerVolume(AudioMixer::Music, LevelToDecibels(level));
+    Backend().SetMixerVolume(musicMixer, LevelToDecibels(level));
 }
 
 void AudioManager::SetSFXVolume(float level) {
     AppSettings::SetSoundsVolume(level);
-    Backend().SetMixerVolume(AudioMixer::Sfx, LevelToDecibels(level));
+    Backend().SetMixerVolume(sfxMixer, LevelToDecibels(level));
 }
 
 void AudioManager::SetAmbientVolume(float level) {
     AppSettings::SetAmbientVolume(level);
-    Backend().SetMixerVolume(AudioMixer::Ambient, LevelToDecibels(level));
+    Backend().SetMixerVolume(ambientMixer, LevelToDecibels(level));
 }
 
 float AudioManager::MusicVolume() const {
-    return DecibelsToLevel(Backend().MixerVolume(AudioMixer::Music));
+    return DecibelsToLevel(Backend().MixerVolume(musicMixer));
 }
 
 float AudioManager::SoundVolume() const {
-    return DecibelsToLevel(Backend().MixerVolume(AudioMixer::Sfx));
+    return DecibelsToLevel(Backend().MixerVolume(sfxMixer));
 }
 
 float AudioManager::AmbientVolume() const {
-    return DecibelsToLevel(Backend().MixerVolume(AudioMixer::Ambient));
+    return DecibelsToLevel(Backend().MixerVolume(ambientMixer));
 }
 
 void AudioManager::Mute(bool mute) {
-    Backend().SetMixerVolume(AudioMixer::Master, mute ? kSilentDecibels : 0.f);
+    Backend().SetMixerVolume(masterMixer, mute ? kSilentDecibels : 0.f);
 }
 
 bool AudioManager::IsMuted() const {
-    return Backend().MixerVolume(AudioMixer::Master) <= kSilentDecibels;
+    return Backend().MixerVolume(masterMixer) <= kSilentDecibels;
 }
 
 void AudioManager::LoadVolumes() {
     auto& backend = Backend();
-    backend.SetMixerVolume(AudioMixer::Music, LevelToDecibels(AppSettings::MusicVolume()));
-    backend.SetMixerVolume(AudioMixer::Sfx, LevelToDecibels(AppSettings::SoundsVolume()));
-    backend.SetMixerVolume(AudioMixer::Ambient, LevelToDecibels(AppSettings::AmbientVolume()));
+    backend.SetMixerVolume(musicMixer, LevelToDecibels(AppSettings::MusicVolume()));
+    backend.SetMixerVolume(sfxMixer, LevelToDecibels(AppSettings::SoundsVolume()));
+    backend.SetMixerVolume(ambientMixer, LevelToDecibels(AppSettings::AmbientVolume()));
 }
 
 }  // namespace archipel

@@ -32,6 +32,17 @@ public:
     static constexpr double kTrackSwitchFadeSeconds = 0.2;
     static constexpr double kSnapshotTransitionSeconds = 0.1;
 
+    // The channels of the engine's mixer whose "volume" the manager sets, the groups music and
+    // effects play into, and the two snapshots of the music mix.
+    static constexpr AudioMixer musicMixer = AudioMixer::Music;
+    static constexpr AudioMixer sfxMixer = AudioMixer::Sfx;
+    static constexpr AudioMixer ambientMixer = AudioMixer::Ambient;
+    static constexpr AudioMixer masterMixer = AudioMixer::Master;
+    static constexpr AudioGroup musicGroup = AudioGroup::Music;
+    static constexpr AudioGroup sfxGroup = AudioGroup::Sfx;
+    static constexpr MusicSnapshot musicNormalSnap = MusicSnapshot::Normal;
+    static constexpr MusicSnapshot musicInPanelsSnap = MusicSnapshot::InPanels;
+
     // Makes the backend of a new manager (the desktop sets a playing one); by default a
     // recording backend that plays nothing.
     static inline std::function<std::unique_ptr<AudioBackend>()> backendFactory;
