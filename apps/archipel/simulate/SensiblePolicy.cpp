@@ -11,16 +11,11 @@ namespace archipel::sim {
 
 namespace {
 
-constexpr uint64_t kCoins = 100001;
 // A round trip between a plot and the storage, in world units each way (about 12 s at speed 8).
 constexpr double kWalk = 48.0;
 // A tutorial step that has not moved for this long gets the player looking around the rest of
 // the game too (as a player would when the pointer asks for something not yet at hand).
 constexpr double kTutorialPatience = 180.0;
-
-double Number(const Json& value, double fallback = 0.0) {
-    return value.is_number() ? value.get<double>() : fallback;
-}
 
 // Units a building delivers a second with these figures: what it makes, what its workers can
 // carry away, and how often it sends one.

@@ -16,6 +16,15 @@ namespace archipel::sim {
 
 using Json = Console::Json;
 
+// The currencies the simulator reads.
+constexpr uint64_t kCoins = 100001;
+constexpr uint64_t kGems = 100002;
+
+// A number of an answer, or the fallback when the field holds none.
+inline double Number(const Json& value, double fallback = 0.0) {
+    return value.is_number() ? value.get<double>() : fallback;
+}
+
 // A moment of the run worth marking: the tutorial done, a level, a land, a new building kind.
 struct Milestone {
     double at = 0.0;  // wall-clock seconds of the run

@@ -23,14 +23,8 @@ using OJson = nlohmann::ordered_json;
 
 namespace {
 
-constexpr uint64_t kCoins = 100001;
-constexpr uint64_t kGems = 100002;
 // Monday 2027-01-04 09:00 UTC: every run starts on the same morning, so seeds replay exactly.
 constexpr double kStartUnix = 1'799'053'200.0;
-
-double Number(const Json& value, double fallback = 0.0) {
-    return value.is_number() ? value.get<double>() : fallback;
-}
 
 // One row of the timeline: the island as it stands at a game minute.
 struct Row {
