@@ -18,6 +18,7 @@
 #include "game/generators/OfflineIncome.h"
 #include "game/generators/WorkerController.h"
 #include "game/levels/LevelManager.h"
+#include "game/researches/ResearchManager.h"
 #include "game/stack/StackData.h"
 
 using namespace archipel;
@@ -72,6 +73,9 @@ struct LateGameIsland {
         auto& player = *App::Player;
         player.inventory.stackData->capacity = 1e12;
         player.inventory.AddItem(100001, 1e9);
+        // Late in the game every research is done, so every building kind may be built.
+        for (auto& [id, research] : player.researches.datas) player.researches.ForceComplete(id);
+        player.researches.ApplyBuildingModifiers();
         std::vector<GeneratorConfig*> producers;
         for (auto* config : MasterConfig::Current()->GetAll<GeneratorConfig>())
             if (!config->IsConverter() && !config->isBarrack) producers.push_back(config);
@@ -84,8 +88,8 @@ struct LateGameIsland {
         for (int slot = 0; slot < 30; ++slot) {
             if (!player.levels.IsSlotBought(slot)) player.levels.BuyLevelSlot(slot, false);
             auto* config = producers[static_cast<size_t>(slot) % producers.size()];
-            if (!player.generators.Buy(config->id, slot, false))
-                return "cannot build on slot " + std::to_string(slot);
+            if (auto bought = player.generators.Buy(config->id, slot, false); !bought)
+                return "cannot build on slot " + std::to_string(slot) + ": " + bought.Reason();
         }
         for (auto& [id, generator] : player.generators.datas) generator.producedAmount = 1e6;
         // Warm up: every building has its two workers out and walking.
