@@ -253,18 +253,12 @@ void Engine::AddStaticReset(std::function<void()> reset) {
     StaticResets().push_back(std::move(reset));
 }
 
-bool Engine::Guard(const Component& component, const char* hook, const std::function<void()>& call) {
-    try {
-        call();
-        return true;
-    } catch (const std::exception& e) {
-        EngineLog::Error(fmt::format("Exception in {}.{} of '{}': {}", component.TypeName(), hook,
-                                     component.owner_ ? component.name() : std::string("?"), e.what()));
-    } catch (...) {
-        EngineLog::Error(fmt::format("Exception in {}.{} of '{}'", component.TypeName(), hook,
-                                     component.owner_ ? component.name() : std::string("?")));
-    }
-    return false;
+void Engine::LogHookException(const Component& component, const char* hook, const char* what) {
+    const std::string owner = component.owner_ ? component.name() : std::string("?");
+    if (what)
+        EngineLog::Error(fmt::format("Exception in {}.{} of '{}': {}", component.TypeName(), hook, owner, what));
+    else
+        EngineLog::Error(fmt::format("Exception in {}.{} of '{}'", component.TypeName(), hook, owner));
 }
 
 void Engine::Register(Object& object) {
@@ -296,6 +290,8 @@ void Engine::WakeComponent(Component& component) {
 void Engine::EnableComponent(Component& component) {
     if (component.enableCalled_ || component.destroyed_) return;
     component.enableCalled_ = true;
+    // Only an enabled component can start: the frame looks for starters among these.
+    if (!component.started_) starting_.emplace(component.InstanceId(), &component);
     Guard(component, "OnEnable", [&] { component.OnEnable(); });
 }
 
@@ -345,6 +341,56 @@ void Engine::ForEachComponent(const std::function<void(Component&)>& call) {
     }
 }
 
+void Engine::ForgetComponent(Component& component) {
+    auto forget = [&](std::vector<Component*>& list) {
+        auto it = std::find(list.begin(), list.end(), &component);
+        if (it != list.end()) *it = nullptr;
+    };
+    forget(components_);
+    forget(updaters_);
+    forget(lateUpdaters_);
+    forget(startedThisFrame_);
+    starting_.erase(component.InstanceId());
+    componentsDirty_ = hookListsDirty_ = true;
+}
+
+void Engine::StartComponents() {
+    // Start runs before a component's first Update, in creation order, also for components
+    // created during Start; one that comes before the point reached waits for the next frame.
+    uint64_t reached = 0;
+    for (auto it = starting_.upper_bound(reached); it != starting_.end(); it = starting_.upper_bound(reached)) {
+        reached = it->first;
+        Component* c = it->second;
+        if (c->started_) {
+            starting_.erase(it);
+            continue;
+        }
+        if (!c->IsActiveAndEnabled()) continue;
+        starting_.erase(it);
+        c->started_ = true;
+        startedThisFrame_.push_back(c);
+        hookListsDirty_ = true;
+        Guard(*c, "Start", [&] { c->Start(); });
+    }
+}
+
+void Engine::SyncHookLists() {
+    if (!hookListsDirty_) return;
+    hookListsDirty_ = false;
+    auto byCreation = [](const Component* a, const Component* b) { return a->InstanceId() < b->InstanceId(); };
+    auto sync = [&](std::vector<Component*>& list, bool Component::*empty) {
+        std::erase_if(list, [&](const Component* c) { return !c || c->*empty; });
+        const auto joined = static_cast<std::ptrdiff_t>(list.size());
+        for (Component* c : startedThisFrame_)
+            if (c && !(c->*empty)) list.push_back(c);
+        std::sort(list.begin() + joined, list.end(), byCreation);
+        std::inplace_merge(list.begin(), list.begin() + joined, list.end(), byCreation);
+    };
+    sync(updaters_, &Component::noUpdate_);
+    sync(lateUpdaters_, &Component::noLateUpdate_);
+    startedThisFrame_.clear();
+}
+
 void Engine::Step(double realSeconds) {
     if (!(realSeconds >= 0) || !std::isfinite(realSeconds)) realSeconds = 0;
     inFrame_ = true;
@@ -356,29 +402,32 @@ void Engine::Step(double realSeconds) {
     if (clock_.IsFrozen() && options_.clockFollowsFrames && realSeconds > 0) clock_.Advance(realSeconds);
     gestures_->Update(realSeconds);
 
-    // Start runs before a component's first Update, also for components created during Start.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
-        c->started_ = true;
-        Guard(*c, "Start", [&] { c->Start(); });
-    }
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    StartComponents();
+    SyncHookLists();
+    // Components added during Update wait for the next frame (they have not started).
+    const size_t updaters = updaters_.size();
+    for (size_t i = 0; i < updaters; ++i) {
+        Component* c = updaters_[i];
+        if (!c || !c->IsActiveAndEnabled()) continue;
         Guard(*c, "Update", [&] { c->Update(); });
+        // A component destroyed by its own hook is gone: its slot was cleared.
+        if (updaters_[i] == c && c->noUpdate_) hookListsDirty_ = true;
     }
     routines_->Tick(time_.time, time_.realTime);
     tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    const size_t lateUpdaters = lateUpdaters_.size();
+    for (size_t i = 0; i < lateUpdaters; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (!c || !c->IsActiveAndEnabled()) continue;
         Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        if (lateUpdaters_[i] == c && c->noLateUpdate_) hookListsDirty_ = true;
     }
     inFrame_ = false;
     FlushDestroyed();
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    if (componentsDirty_) {
+        componentsDirty_ = false;
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    }
 }
 
 int64_t Engine::Advance(double seconds, double fps) {
@@ -620,8 +669,7 @@ GameObject& Engine::BuildObject(const nlohmann::json& sourceDoc, const std::stri
         std::function<void(GameObject&)> forget = [&](GameObject& o) {
             for (auto& c : o.components_) {
                 c->destroyed_ = true;
-                auto it = std::find(components_.begin(), components_.end(), c.get());
-                if (it != components_.end()) *it = nullptr;
+                ForgetComponent(*c);
                 Unregister(*c);
             }
             for (auto& child : o.children_) forget(*child);
@@ -735,8 +783,7 @@ void Engine::DestroyComponentNow(Component& component) {
     if (component.awoken_) Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
     if (routines_) routines_->StopAll(component.InstanceId());
     if (tweens_) tweens_->Kill(component.InstanceId());
-    auto it = std::find(components_.begin(), components_.end(), &component);
-    if (it != components_.end()) *it = nullptr;
+    ForgetComponent(component);
     Unregister(component);
     auto& list = component.owner_->components_;
     auto owned = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
@@ -764,8 +811,7 @@ void Engine::DestroyNow(GameObject& object) {
         for (auto& c : o.components_) {
             c->destroyed_ = true;
             if (routines_) routines_->StopAll(c->InstanceId());
-            auto it = std::find(components_.begin(), components_.end(), c.get());
-            if (it != components_.end()) *it = nullptr;
+            ForgetComponent(*c);
             Unregister(*c);
         }
         if (tweens_) tweens_->Kill(o.InstanceId());
