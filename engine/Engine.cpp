@@ -303,34 +303,76 @@ void Engine::DisableComponent(Component& component) {
     if (routines_) routines_->StopAll(component.InstanceId());
 }
 
+namespace {
+// Tree walks run hooks, which may add, move or destroy objects, so each walk goes over a snapshot
+// of its object's components and children, checked by id. The snapshots of nested walks share one
+// stack that keeps its storage, so switching objects on and off allocates nothing.
+std::vector<std::pair<uint64_t, Object*>>& WalkStack() {
+    static std::vector<std::pair<uint64_t, Object*>> stack;
+    return stack;
+}
+
+// One walk's part of the stack: taken off again when the walk ends.
+template <class T>
+class Snapshot {
+public:
+    template <class List>
+    explicit Snapshot(const List& list) : begin_(WalkStack().size()) {
+        auto& stack = WalkStack();
+        for (const auto& item : list) stack.emplace_back(item->InstanceId(), item.get());
+        end_ = stack.size();
+    }
+    ~Snapshot() { WalkStack().resize(begin_); }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    size_t Size() const { return end_ - begin_; }
+    // By value: nested walks may grow the stack meanwhile.
+    std::pair<uint64_t, T*> operator[](size_t i) const {
+        const auto& entry = WalkStack()[begin_ + i];
+        return {entry.first, static_cast<T*>(entry.second)};
+    }
+
+private:
+    size_t begin_;
+    size_t end_ = 0;
+};
+}  // namespace
+
 void Engine::ActivateTree(GameObject& object) {
     // Awake and OnEnable run per object, parents first; each sees its own hierarchy already active.
-    // Hooks may add, move or destroy objects, so the walk goes over a snapshot checked by id.
     if (!object.activeSelf_ || object.destroyed_) return;
     const uint64_t objectId = object.InstanceId();
-    std::vector<std::pair<uint64_t, Component*>> components;
-    for (auto& c : object.components_) components.emplace_back(c->InstanceId(), c.get());
-    for (auto& [id, c] : components) {
-        if (!IsAlive(id) || c->destroyed_ || c->owner_ != &object) continue;
-        WakeComponent(*c);
-        if (IsAlive(id) && c->enabled_ && object.ActiveInHierarchy()) EnableComponent(*c);
+    {
+        const Snapshot<Component> components(object.components_);
+        for (size_t i = 0; i < components.Size(); ++i) {
+            const auto [id, c] = components[i];
+            if (!IsAlive(id) || c->destroyed_ || c->owner_ != &object) continue;
+            WakeComponent(*c);
+            if (IsAlive(id) && c->enabled_ && object.ActiveInHierarchy()) EnableComponent(*c);
+        }
     }
     if (!IsAlive(objectId)) return;
-    std::vector<std::pair<uint64_t, GameObject*>> children;
-    for (auto& child : object.children_) children.emplace_back(child->InstanceId(), child.get());
-    for (auto& [id, child] : children)
+    const Snapshot<GameObject> children(object.children_);
+    for (size_t i = 0; i < children.Size(); ++i) {
+        const auto [id, child] = children[i];
         if (IsAlive(id) && child->parent_ == &object && object.ActiveInHierarchy()) ActivateTree(*child);
+    }
 }
 
 void Engine::DeactivateTree(GameObject& object) {
-    std::vector<std::pair<uint64_t, Component*>> components;
-    for (auto& c : object.components_) components.emplace_back(c->InstanceId(), c.get());
-    for (auto& [id, c] : components)
-        if (IsAlive(id)) DisableComponent(*c);
-    std::vector<std::pair<uint64_t, GameObject*>> children;
-    for (auto& child : object.children_) children.emplace_back(child->InstanceId(), child.get());
-    for (auto& [id, child] : children)
+    {
+        const Snapshot<Component> components(object.components_);
+        for (size_t i = 0; i < components.Size(); ++i) {
+            const auto [id, c] = components[i];
+            if (IsAlive(id)) DisableComponent(*c);
+        }
+    }
+    const Snapshot<GameObject> children(object.children_);
+    for (size_t i = 0; i < children.Size(); ++i) {
+        const auto [id, child] = children[i];
         if (IsAlive(id)) DeactivateTree(*child);
+    }
 }
 
 void Engine::ForEachComponent(const std::function<void(Component&)>& call) {
