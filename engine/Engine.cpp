@@ -298,6 +298,8 @@ void Engine::EnableComponent(Component& component) {
 void Engine::DisableComponent(Component& component) {
     if (!component.enableCalled_) return;
     component.enableCalled_ = false;
+    // It waits for its next OnEnable (windows prewarmed and put away wait for a long time).
+    if (!component.started_) starting_.erase(component.InstanceId());
     Guard(component, "OnDisable", [&] { component.OnDisable(); });
     // Routines of a component stop when it is disabled, as they do when its object deactivates.
     if (routines_) routines_->StopAll(component.InstanceId());
