@@ -1,18 +1,13 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include <unistd.h>
-
-#include "bench/alloc_counter.h"
+#include "bench/BenchGame.h"
 #include "core/app/App.h"
 #include "core/app/Events.h"
 #include "core/app/GM.h"
 #include "core/app/GameHost.h"
 #include "core/save/Player.h"
-#include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "game/arena/ArenaComponent.h"
 #include "game/arena/ProjectileComponent.h"
@@ -26,29 +21,8 @@ namespace {
 // An arena with 16 units a side (8 spearmen and 8 archers each) locked in a fight that never
 // ends: every body has a huge health, so each frame walks, strikes and flies arrows.
 struct EndlessBattle {
-    std::filesystem::path folder = MakeFolder();
-    GameHost host;
-
-    static std::filesystem::path MakeFolder() {
-        auto path = std::filesystem::temp_directory_path() / ("archipel-arena-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        std::ofstream(path / "prefs.json")
-            << R"({"gdpr": 1, "languageCode": "en", "playerChoosedLanguage": "true"})";
-        return path;
-    }
-    ~EndlessBattle() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    HostOptions Options() const {
-        HostOptions options;
-        options.dataFolder = folder;
-        options.contentFolder = engine::DefaultContentFolder();
-        options.seed = 5;
-        options.startUnix = 1'798'027'200.0;
-        return options;
-    }
-    EndlessBattle() : host(Options()) {}
+    bench::BenchFolder folder{"arena"};
+    GameHost host{bench::BenchHostOptions(folder.Path())};
 
     std::string Prepare() {
         if (auto error = host.Boot()) return *error;
@@ -101,19 +75,12 @@ void BM_ArenaFrame16v16(benchmark::State& state) {
         return;
     }
     auto& engine = battle.host.Engine();
-    const uint64_t before = bench::Allocations();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        engine.Step(1.0 / 60);
-        ++frames;
-    }
-    const uint64_t allocations = bench::Allocations() - before;
+    bench::RunFrames(state, engine);
     int attacking = 0;
     for (auto* unit : ArenaComponent::Instance->SpawnedUnits()) attacking += unit->isAttacking;
     state.counters["units"] = static_cast<double>(ArenaComponent::Instance->SpawnedUnits().size());
     state.counters["attacking_at_end"] = attacking;
     state.counters["arrows_at_end"] = static_cast<double>(engine.FindObjectsOfType<ProjectileComponent>().size());
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_ArenaFrame16v16)->Unit(benchmark::kMicrosecond);
 

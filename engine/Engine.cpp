@@ -253,18 +253,12 @@ void Engine::AddStaticReset(std::function<void()> reset) {
     StaticResets().push_back(std::move(reset));
 }
 
-bool Engine::Guard(const Component& component, const char* hook, const std::function<void()>& call) {
-    try {
-        call();
-        return true;
-    } catch (const std::exception& e) {
-        EngineLog::Error(fmt::format("Exception in {}.{} of '{}': {}", component.TypeName(), hook,
-                                     component.owner_ ? component.name() : std::string("?"), e.what()));
-    } catch (...) {
-        EngineLog::Error(fmt::format("Exception in {}.{} of '{}'", component.TypeName(), hook,
-                                     component.owner_ ? component.name() : std::string("?")));
-    }
-    return false;
+void Engine::LogHookException(const Component& component, const char* hook, const char* what) {
+    const std::string owner = component.owner_ ? component.name() : std::string("?");
+    if (what)
+        EngineLog::Error(fmt::format("Exception in {}.{} of '{}': {}", component.TypeName(), hook, owner, what));
+    else
+        EngineLog::Error(fmt::format("Exception in {}.{} of '{}'", component.TypeName(), hook, owner));
 }
 
 void Engine::Register(Object& object) {
@@ -296,45 +290,91 @@ void Engine::WakeComponent(Component& component) {
 void Engine::EnableComponent(Component& component) {
     if (component.enableCalled_ || component.destroyed_) return;
     component.enableCalled_ = true;
+    // Only an enabled component can start: the frame looks for starters among these.
+    if (!component.started_) starting_.emplace(component.InstanceId(), &component);
     Guard(component, "OnEnable", [&] { component.OnEnable(); });
 }
 
 void Engine::DisableComponent(Component& component) {
     if (!component.enableCalled_) return;
     component.enableCalled_ = false;
+    // It waits for its next OnEnable (windows prewarmed and put away wait for a long time).
+    if (!component.started_) starting_.erase(component.InstanceId());
     Guard(component, "OnDisable", [&] { component.OnDisable(); });
     // Routines of a component stop when it is disabled, as they do when its object deactivates.
     if (routines_) routines_->StopAll(component.InstanceId());
 }
 
+namespace {
+// Tree walks run hooks, which may add, move or destroy objects, so each walk goes over a snapshot
+// of its object's components and children, checked by id. The snapshots of nested walks share one
+// stack that keeps its storage, so switching objects on and off allocates nothing.
+std::vector<std::pair<uint64_t, Object*>>& WalkStack() {
+    static std::vector<std::pair<uint64_t, Object*>> stack;
+    return stack;
+}
+
+// One walk's part of the stack: taken off again when the walk ends.
+template <class T>
+class Snapshot {
+public:
+    template <class List>
+    explicit Snapshot(const List& list) : begin_(WalkStack().size()) {
+        auto& stack = WalkStack();
+        for (const auto& item : list) stack.emplace_back(item->InstanceId(), item.get());
+        end_ = stack.size();
+    }
+    ~Snapshot() { WalkStack().resize(begin_); }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    size_t Size() const { return end_ - begin_; }
+    // By value: nested walks may grow the stack meanwhile.
+    std::pair<uint64_t, T*> operator[](size_t i) const {
+        const auto& entry = WalkStack()[begin_ + i];
+        return {entry.first, static_cast<T*>(entry.second)};
+    }
+
+private:
+    size_t begin_;
+    size_t end_ = 0;
+};
+}  // namespace
+
 void Engine::ActivateTree(GameObject& object) {
     // Awake and OnEnable run per object, parents first; each sees its own hierarchy already active.
-    // Hooks may add, move or destroy objects, so the walk goes over a snapshot checked by id.
     if (!object.activeSelf_ || object.destroyed_) return;
     const uint64_t objectId = object.InstanceId();
-    std::vector<std::pair<uint64_t, Component*>> components;
-    for (auto& c : object.components_) components.emplace_back(c->InstanceId(), c.get());
-    for (auto& [id, c] : components) {
-        if (!IsAlive(id) || c->destroyed_ || c->owner_ != &object) continue;
-        WakeComponent(*c);
-        if (IsAlive(id) && c->enabled_ && object.ActiveInHierarchy()) EnableComponent(*c);
+    {
+        const Snapshot<Component> components(object.components_);
+        for (size_t i = 0; i < components.Size(); ++i) {
+            const auto [id, c] = components[i];
+            if (!IsAlive(id) || c->destroyed_ || c->owner_ != &object) continue;
+            WakeComponent(*c);
+            if (IsAlive(id) && c->enabled_ && object.ActiveInHierarchy()) EnableComponent(*c);
+        }
     }
     if (!IsAlive(objectId)) return;
-    std::vector<std::pair<uint64_t, GameObject*>> children;
-    for (auto& child : object.children_) children.emplace_back(child->InstanceId(), child.get());
-    for (auto& [id, child] : children)
+    const Snapshot<GameObject> children(object.children_);
+    for (size_t i = 0; i < children.Size(); ++i) {
+        const auto [id, child] = children[i];
         if (IsAlive(id) && child->parent_ == &object && object.ActiveInHierarchy()) ActivateTree(*child);
+    }
 }
 
 void Engine::DeactivateTree(GameObject& object) {
-    std::vector<std::pair<uint64_t, Component*>> components;
-    for (auto& c : object.components_) components.emplace_back(c->InstanceId(), c.get());
-    for (auto& [id, c] : components)
-        if (IsAlive(id)) DisableComponent(*c);
-    std::vector<std::pair<uint64_t, GameObject*>> children;
-    for (auto& child : object.children_) children.emplace_back(child->InstanceId(), child.get());
-    for (auto& [id, child] : children)
+    {
+        const Snapshot<Component> components(object.components_);
+        for (size_t i = 0; i < components.Size(); ++i) {
+            const auto [id, c] = components[i];
+            if (IsAlive(id)) DisableComponent(*c);
+        }
+    }
+    const Snapshot<GameObject> children(object.children_);
+    for (size_t i = 0; i < children.Size(); ++i) {
+        const auto [id, child] = children[i];
         if (IsAlive(id)) DeactivateTree(*child);
+    }
 }
 
 void Engine::ForEachComponent(const std::function<void(Component&)>& call) {
@@ -343,6 +383,56 @@ void Engine::ForEachComponent(const std::function<void(Component&)>& call) {
         Component* c = components_[i];
         if (c && !c->destroyed_) call(*c);
     }
+}
+
+void Engine::ForgetComponent(Component& component) {
+    auto forget = [&](std::vector<Component*>& list) {
+        auto it = std::find(list.begin(), list.end(), &component);
+        if (it != list.end()) *it = nullptr;
+    };
+    forget(components_);
+    forget(updaters_);
+    forget(lateUpdaters_);
+    forget(startedThisFrame_);
+    starting_.erase(component.InstanceId());
+    componentsDirty_ = hookListsDirty_ = true;
+}
+
+void Engine::StartComponents() {
+    // Start runs before a component's first Update, in creation order, also for components
+    // created during Start; one that comes before the point reached waits for the next frame.
+    uint64_t reached = 0;
+    for (auto it = starting_.upper_bound(reached); it != starting_.end(); it = starting_.upper_bound(reached)) {
+        reached = it->first;
+        Component* c = it->second;
+        if (c->started_) {
+            starting_.erase(it);
+            continue;
+        }
+        if (!c->IsActiveAndEnabled()) continue;
+        starting_.erase(it);
+        c->started_ = true;
+        startedThisFrame_.push_back(c);
+        hookListsDirty_ = true;
+        Guard(*c, "Start", [&] { c->Start(); });
+    }
+}
+
+void Engine::SyncHookLists() {
+    if (!hookListsDirty_) return;
+    hookListsDirty_ = false;
+    auto byCreation = [](const Component* a, const Component* b) { return a->InstanceId() < b->InstanceId(); };
+    auto sync = [&](std::vector<Component*>& list, bool Component::*empty) {
+        std::erase_if(list, [&](const Component* c) { return !c || c->*empty; });
+        const auto joined = static_cast<std::ptrdiff_t>(list.size());
+        for (Component* c : startedThisFrame_)
+            if (c && !(c->*empty)) list.push_back(c);
+        std::sort(list.begin() + joined, list.end(), byCreation);
+        std::inplace_merge(list.begin(), list.begin() + joined, list.end(), byCreation);
+    };
+    sync(updaters_, &Component::noUpdate_);
+    sync(lateUpdaters_, &Component::noLateUpdate_);
+    startedThisFrame_.clear();
 }
 
 void Engine::Step(double realSeconds) {
@@ -356,29 +446,32 @@ void Engine::Step(double realSeconds) {
     if (clock_.IsFrozen() && options_.clockFollowsFrames && realSeconds > 0) clock_.Advance(realSeconds);
     gestures_->Update(realSeconds);
 
-    // Start runs before a component's first Update, also for components created during Start.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
-        c->started_ = true;
-        Guard(*c, "Start", [&] { c->Start(); });
-    }
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    StartComponents();
+    SyncHookLists();
+    // Components added during Update wait for the next frame (they have not started).
+    const size_t updaters = updaters_.size();
+    for (size_t i = 0; i < updaters; ++i) {
+        Component* c = updaters_[i];
+        if (!c || !c->IsActiveAndEnabled()) continue;
         Guard(*c, "Update", [&] { c->Update(); });
+        // A component destroyed by its own hook is gone: its slot was cleared.
+        if (updaters_[i] == c && c->noUpdate_) hookListsDirty_ = true;
     }
     routines_->Tick(time_.time, time_.realTime);
     tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    const size_t lateUpdaters = lateUpdaters_.size();
+    for (size_t i = 0; i < lateUpdaters; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (!c || !c->IsActiveAndEnabled()) continue;
         Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        if (lateUpdaters_[i] == c && c->noLateUpdate_) hookListsDirty_ = true;
     }
     inFrame_ = false;
     FlushDestroyed();
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    if (componentsDirty_) {
+        componentsDirty_ = false;
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    }
 }
 
 int64_t Engine::Advance(double seconds, double fps) {
@@ -620,8 +713,7 @@ GameObject& Engine::BuildObject(const nlohmann::json& sourceDoc, const std::stri
         std::function<void(GameObject&)> forget = [&](GameObject& o) {
             for (auto& c : o.components_) {
                 c->destroyed_ = true;
-                auto it = std::find(components_.begin(), components_.end(), c.get());
-                if (it != components_.end()) *it = nullptr;
+                ForgetComponent(*c);
                 Unregister(*c);
             }
             for (auto& child : o.children_) forget(*child);
@@ -735,8 +827,7 @@ void Engine::DestroyComponentNow(Component& component) {
     if (component.awoken_) Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
     if (routines_) routines_->StopAll(component.InstanceId());
     if (tweens_) tweens_->Kill(component.InstanceId());
-    auto it = std::find(components_.begin(), components_.end(), &component);
-    if (it != components_.end()) *it = nullptr;
+    ForgetComponent(component);
     Unregister(component);
     auto& list = component.owner_->components_;
     auto owned = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
@@ -764,8 +855,7 @@ void Engine::DestroyNow(GameObject& object) {
         for (auto& c : o.components_) {
             c->destroyed_ = true;
             if (routines_) routines_->StopAll(c->InstanceId());
-            auto it = std::find(components_.begin(), components_.end(), c.get());
-            if (it != components_.end()) *it = nullptr;
+            ForgetComponent(*c);
             Unregister(*c);
         }
         if (tweens_) tweens_->Kill(o.InstanceId());

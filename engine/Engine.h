@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -147,7 +148,19 @@ public:
     static void AddStaticReset(std::function<void()> reset);
 
     // Runs `call` as a hook of `component`, logging an escaping exception with the object's name.
-    static bool Guard(const Component& component, const char* hook, const std::function<void()>& call);
+    // A template, not a std::function: it runs for every hook of every component each frame.
+    template <class Call>
+    static bool Guard(const Component& component, const char* hook, Call&& call) {
+        try {
+            call();
+            return true;
+        } catch (const std::exception& e) {
+            LogHookException(component, hook, e.what());
+        } catch (...) {
+            LogHookException(component, hook, nullptr);
+        }
+        return false;
+    }
 
 private:
     friend class GameObject;
@@ -167,6 +180,13 @@ private:
     void DestroyComponentNow(Component& component);
     void RunDestroyHooks(GameObject& object);
     void ForEachComponent(const std::function<void(Component&)>& call);
+    static void LogHookException(const Component& component, const char* hook, const char* what);
+    // Takes a component that is being destroyed out of the frame's lists.
+    void ForgetComponent(Component& component);
+    void StartComponents();
+    // Drops destroyed components and those without the hook from the hook lists, and adds the
+    // components started this frame, keeping creation order.
+    void SyncHookLists();
     // An object document that names a "template" becomes the template's document with the
     // object's own keys laid over it.
     nlohmann::json ExpandTemplate(const nlohmann::json& doc, const std::string& where, int depth) const;
@@ -182,6 +202,15 @@ private:
     bool quit_ = false;
     std::unordered_map<uint64_t, Object*> objects_;
     std::vector<Component*> components_;  // in creation order; null slots are compacted per frame
+    bool componentsDirty_ = false;        // components_ has null slots
+    // The components that the frame calls, in creation order (which is instance-id order): those
+    // enabled and not yet started, and the started ones whose Update or LateUpdate is not known
+    // to be empty. Null slots (destroyed meanwhile) are dropped between frames.
+    std::map<uint64_t, Component*> starting_;
+    std::vector<Component*> startedThisFrame_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    bool hookListsDirty_ = false;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     std::vector<uint64_t> pendingDestroy_;

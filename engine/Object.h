@@ -93,8 +93,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine calls Update and LateUpdate only on components that have them: the empty ones
+    // here tell it so the first time they run, and it stops calling them. An override therefore
+    // never calls these (there is nothing in them to call).
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -111,6 +114,8 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
     bool destroyPending_ = false;
+    bool noUpdate_ = false;      // its Update is the empty one
+    bool noLateUpdate_ = false;  // its LateUpdate is the empty one
 };
 
 // Convenience base giving a component its type name automatically.

@@ -23,8 +23,8 @@ int SwingCount(int vibrato, double duration) {
 
 // Where each swing ends, as progress 0..1: equal swings, or swings that grow longer in proportion
 // to their number (quick first swings, slow settling).
-std::vector<float> SwingEnds(int count, bool growing) {
-    std::vector<float> ends(static_cast<size_t>(count));
+void SwingEnds(int count, bool growing, std::vector<float>& ends) {
+    ends.assign(static_cast<size_t>(count), 0.f);
     const float total = growing ? static_cast<float>(count) * static_cast<float>(count + 1) * 0.5f
                                 : static_cast<float>(count);
     float sum = 0.f;
@@ -33,7 +33,6 @@ std::vector<float> SwingEnds(int count, bool growing) {
         ends[static_cast<size_t>(i)] = sum / total;
     }
     ends.back() = 1.f;
-    return ends;
 }
 
 float RandomRange(Random& random, float low, float high) {
@@ -99,7 +98,8 @@ Tween TweenEngine::Punch(std::function<Vec3()> getter, std::function<void(Vec3)>
     const int count = SwingCount(vibrato, duration);
     float strength = punch.Length();
     const float decay = strength / static_cast<float>(count);
-    std::vector<Vec3> offsets(static_cast<size_t>(count));
+    std::vector<Vec3>& offsets = world_->PathOffsets();
+    offsets.assign(static_cast<size_t>(count), Vec3{});
     for (int i = 0; i + 1 < count; ++i) {
         if (i == 0) {
             offsets[0] = punch;
@@ -110,8 +110,8 @@ Tween TweenEngine::Punch(std::function<Vec3()> getter, std::function<void(Vec3)>
         }
         strength -= decay;
     }
-    return {world_, world_->CreatePath(std::move(offsets), SwingEnds(count, true), duration,
-                                       std::move(getter), std::move(setter))};
+    SwingEnds(count, true, world_->PathEnds());
+    return {world_, world_->CreatePath(offsets, world_->PathEnds(), duration, std::move(getter), std::move(setter))};
 }
 
 Tween TweenEngine::Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, double duration,
@@ -123,7 +123,8 @@ Tween TweenEngine::Shake(std::function<Vec3()> getter, std::function<void(Vec3)>
     const float decay = magnitude / static_cast<float>(count);
     Random& random = world_->Rng();
     float angle = RandomRange(random, 0.f, 360.f);
-    std::vector<Vec3> offsets(static_cast<size_t>(count));
+    std::vector<Vec3>& offsets = world_->PathOffsets();
+    offsets.assign(static_cast<size_t>(count), Vec3{});
     for (int i = 0; i + 1 < count; ++i) {
         // Each shake turns roughly back from the previous one.
         if (i > 0) angle = angle - 180.f + RandomRange(random, -randomness, randomness);
@@ -136,8 +137,8 @@ Tween TweenEngine::Shake(std::function<Vec3()> getter, std::function<void(Vec3)>
         offsets[static_cast<size_t>(i)] = offset;
         if (fadeOut) magnitude -= decay;
     }
-    return {world_, world_->CreatePath(std::move(offsets), SwingEnds(count, fadeOut), duration,
-                                       std::move(getter), std::move(setter))};
+    SwingEnds(count, fadeOut, world_->PathEnds());
+    return {world_, world_->CreatePath(offsets, world_->PathEnds(), duration, std::move(getter), std::move(setter))};
 }
 
 Tween TweenEngine::Empty(double duration) {

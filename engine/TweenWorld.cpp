@@ -346,7 +346,7 @@ uint64_t TweenWorld::CreateVec3(Vec3 from, Vec3 to, double duration, std::functi
     return node.id;
 }
 
-uint64_t TweenWorld::CreatePath(std::vector<Vec3> offsets, std::vector<float> ends, double duration,
+uint64_t TweenWorld::CreatePath(const std::vector<Vec3>& offsets, const std::vector<float>& ends, double duration,
                                 std::function<Vec3()> getter, std::function<void(Vec3)> setter) {
     TweenNode& node = NewNode(false);
     node.tweener = TweenerKind::Path;
@@ -742,7 +742,17 @@ void TweenWorld::Complete(uint64_t id, bool withCallbacks) {
 int TweenWorld::KillLinked(uint64_t link, bool complete) {
     if (link == 0) return 0;
     OperationScope scope(*this);
-    std::vector<std::pair<uint64_t, uint64_t>> found;  // serial, id
+    // The kept list is taken for this call (a kill from a callback below gets an empty one) and
+    // given back at the end.
+    std::vector<std::pair<uint64_t, uint64_t>> found = std::move(killScratch_);  // serial, id
+    found.clear();
+    struct GiveBack {
+        std::vector<std::pair<uint64_t, uint64_t>>& found;
+        std::vector<std::pair<uint64_t, uint64_t>>& kept;
+        ~GiveBack() {
+            if (found.capacity() > kept.capacity()) kept = std::move(found);
+        }
+    } giveBack{found, killScratch_};
     for (const Slot& slot : slots_) {
         if (slot.node && slot.node->link == link) found.emplace_back(slot.node->serial, slot.node->id);
     }

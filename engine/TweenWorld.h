@@ -36,8 +36,12 @@ public:
                         std::function<void(Vec3)> setter);
     // A path of offsets from the start value (read by the getter at start), each reached at
     // ends[i] (0..1, increasing, the last 1); the tween's ease applies to each segment.
-    uint64_t CreatePath(std::vector<Vec3> offsets, std::vector<float> ends, double duration,
+    uint64_t CreatePath(const std::vector<Vec3>& offsets, const std::vector<float>& ends, double duration,
                         std::function<Vec3()> getter, std::function<void(Vec3)> setter);
+    // Where punches and shakes lay out their path before creating it: kept, so a punch at every
+    // worker sent allocates nothing once the storage has grown.
+    std::vector<Vec3>& PathOffsets() { return pathOffsets_; }
+    std::vector<float>& PathEnds() { return pathEnds_; }
     uint64_t CreateEmpty(double duration, TweenCallback finalAction);
     uint64_t CreateSequence();
 
@@ -124,6 +128,9 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<TweenNode*> roots_;      // top-level tweens and sequences in start order
     std::vector<TweenNode*> graveyard_;  // killed top-level nodes waiting to be recycled
+    std::vector<Vec3> pathOffsets_;
+    std::vector<float> pathEnds_;
+    std::vector<std::pair<uint64_t, uint64_t>> killScratch_;  // KillLinked's list, kept between calls
     NamedGenerator<Random> named_{"tweens"};
     std::optional<Random> seeded_;
     uint64_t nextSerial_ = 0;

@@ -1,20 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/save/AppPrefs.h"
 
 namespace archipel {
 
-// The device settings: each getter reads the store, each setter writes at once.
+// The device settings: each getter reads the store, each setter writes at once. The keys are kept
+// as texts, so reading a setting (the vibration switch, at every worker sent) builds none.
 class AppSettings {
 public:
-    static constexpr const char* kPersonalisedAds = "personalised_ads";
-    static constexpr const char* kVibrationsEnabled = "vibrations_enabled";
-    static constexpr const char* kMusicVolume = "music_volume";
-    static constexpr const char* kNotificationsEnabled = "notifications_enabled";
-    static constexpr const char* kAmbientVolume = "ambient_volume";
-    static constexpr const char* kSoundsVolume = "sounds_volume";
+    static inline const std::string kPersonalisedAds = "personalised_ads";
+    static inline const std::string kVibrationsEnabled = "vibrations_enabled";
+    static inline const std::string kMusicVolume = "music_volume";
+    static inline const std::string kNotificationsEnabled = "notifications_enabled";
+    static inline const std::string kAmbientVolume = "ambient_volume";
+    static inline const std::string kSoundsVolume = "sounds_volume";
 
     static bool PersonalisedAds() { return AppPrefs::Get<bool>(kPersonalisedAds, true); }
     static void SetPersonalisedAds(bool value) { AppPrefs::Set(kPersonalisedAds, value); }

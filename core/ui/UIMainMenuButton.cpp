@@ -13,8 +13,12 @@
 
 namespace archipel {
 
-std::string UIMainMenuButton::ButtonName() const {
-    return "Open" + WindowIDText(windowID);
+const std::string& UIMainMenuButton::ButtonName() const {
+    if (buttonName_.empty() || buttonNameFor_ != windowID) {
+        buttonName_ = "Open" + WindowIDText(windowID);
+        buttonNameFor_ = windowID;
+    }
+    return buttonName_;
 }
 
 void UIMainMenuButton::Awake() {

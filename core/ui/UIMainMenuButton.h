@@ -32,7 +32,8 @@ public:
     bool active = false;
 
     void OnClick();
-    std::string ButtonName() const;
+    // "Open" and the window's name; kept while windowID stays (the HUD asks every second).
+    const std::string& ButtonName() const;
     // "Coming soon" while the window it opens is missing or has nothing for a player yet (a
     // feature not built); empty when the button can be used.
     std::string ComingSoonReason() const;
@@ -61,6 +62,8 @@ private:
     uint64_t listener_ = 0;
     engine::Ref<UIWindow> owner_;
     Subscriptions subscriptions_;
+    mutable std::string buttonName_;
+    mutable WindowID buttonNameFor_ = WindowID::None;
 };
 
 }  // namespace archipel

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -53,9 +54,33 @@ void UIMonsterFight::SetAmount(double amount) {
     txtAmount = "<sprite index=0> " + NumberUtils::Format(amount);
 }
 
+namespace {
+// Every fight that exists, so that the timeline, which asks every second, need not walk the whole
+// scene to find the one there is.
+std::vector<MiniGameMonsterFight*>& Fights() {
+    static std::vector<MiniGameMonsterFight*> fights;
+    return fights;
+}
+}  // namespace
+
+MiniGameMonsterFight::MiniGameMonsterFight() {
+    Fights().push_back(this);
+}
+
+MiniGameMonsterFight::~MiniGameMonsterFight() {
+    std::erase(Fights(), this);
+}
+
 MiniGameMonsterFight* MiniGameMonsterFight::Current() {
     auto* engine = engine::Engine::CurrentOrNull();
-    return engine ? engine->FindObjectOfType<MiniGameMonsterFight>(true) : nullptr;
+    if (!engine) return nullptr;
+    const auto& fights = Fights();
+    if (fights.empty()) return nullptr;
+    // A single fight alive in a scene of this engine is the one the walk would find.
+    if (MiniGameMonsterFight* only = fights.size() == 1 ? fights.front() : nullptr;
+        only && engine->IsAlive(only->InstanceId()) && only->gameObject().GetScene())
+        return only;
+    return engine->FindObjectOfType<MiniGameMonsterFight>(true);
 }
 
 MonsterFightOptions MiniGameMonsterFight::Options() {

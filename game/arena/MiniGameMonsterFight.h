@@ -60,6 +60,9 @@ public:
     double earningPerSecond = kEarningPerSecond;
     UIMonsterFight ui;
 
+    MiniGameMonsterFight();
+    ~MiniGameMonsterFight() override;
+
     // The fight of the loaded island, if any.
     static MiniGameMonsterFight* Current();
     // The balance's settings.

@@ -1,5 +1,6 @@
 #include "game/feedback/ActionFeedback.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -136,7 +137,12 @@ void ActionFeedback::OnEnable() {
             sentThisFrame_.clear();
             sentFrame_ = frame;
         }
-        ++sentThisFrame_[&slot];
+        auto it = std::find_if(sentThisFrame_.begin(), sentThisFrame_.end(),
+                               [&](const auto& sent) { return sent.first == &slot; });
+        if (it == sentThisFrame_.end())
+            sentThisFrame_.emplace_back(&slot, 1);
+        else
+            ++it->second;
     });
     subscriptions_.Add(Events::OnGeneratorTapped, [this](GeneratorSlot& slot) { OnBuildingTapped(slot); });
     subscriptions_.Add(Events::OnNothingTapped,
@@ -214,7 +220,8 @@ void ActionFeedback::OnItemChanged(uint64_t id) {
 
 void ActionFeedback::OnBuildingTapped(GeneratorSlot& slot) {
     if (sentFrame_ != engine().Time().frameCount) return;
-    const auto it = sentThisFrame_.find(&slot);
+    const auto it = std::find_if(sentThisFrame_.begin(), sentThisFrame_.end(),
+                                 [&](const auto& sent) { return sent.first == &slot; });
     if (it == sentThisFrame_.end() || it->second <= 0) return;
     const auto* config = slot.Config();
     if (!config) return;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/app/Event.h"
 #include "core/app/MonoBase.h"
@@ -58,8 +60,9 @@ private:
     std::map<uint64_t, double> lastAmounts_;
     // Currencies that flew already this frame (a reward with its own flight).
     std::map<uint64_t, int64_t> flownAt_;
-    // Workers sent this frame per building, so a tap can say what it sent off.
-    std::map<const GeneratorSlot*, int> sentThisFrame_;
+    // Workers sent this frame per building, so a tap can say what it sent off. A short list that
+    // keeps its storage from frame to frame: workers leave every few frames.
+    std::vector<std::pair<const GeneratorSlot*, int>> sentThisFrame_;
     int64_t sentFrame_ = -1;
 };
 

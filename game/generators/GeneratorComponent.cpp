@@ -45,8 +45,11 @@ float GeneratorComponent::Timer() const {
 
 float GeneratorComponent::Progress() const {
     const Generator* data = Data();
-    if (!data) return 0.f;
-    const float length = static_cast<float>(data->ProductionTime.Value());
+    return data ? ProgressFor(data->ProductionTime.Value()) : 0.f;
+}
+
+float GeneratorComponent::ProgressFor(double productionTime) const {
+    const float length = static_cast<float>(productionTime);
     if (!(length > 0.f)) return 1.f;
     return std::clamp(timer / length, 0.f, 1.f);
 }
@@ -76,7 +79,10 @@ void GeneratorComponent::Tick(float deltaTime) {
     sendTimer += deltaTime;
 
     if (data->IsOverCapacity()) return;
-    if (Timer() >= static_cast<float>(data->ProductionTime.Value())) {
+    // The figure is read once: only the listeners of a completed cycle could change it.
+    float length = static_cast<float>(data->ProductionTime.Value());
+    auto clamped = [&] { return std::clamp(timer, 0.f, std::max(length, 0.f)); };
+    if (clamped() >= length) {
         timer = 0.f;
         // Never negative nor infinite, whatever the figure.
         data->producedAmount = Finite::Amount(data->producedAmount + data->ProductionPerCycle.Value());
@@ -87,10 +93,11 @@ void GeneratorComponent::Tick(float deltaTime) {
         Events::OnGeneratorProducedItem.Raise(*this);
         data = Data();
         if (!data) return;
+        length = static_cast<float>(data->ProductionTime.Value());
     }
     if (!converter || data->CanConvert())
-        timer = Timer() + (data->IsMotivationActive() ? 2.f * deltaTime : deltaTime);
-    data->productionTimer = Timer();
+        timer = clamped() + (data->IsMotivationActive() ? 2.f * deltaTime : deltaTime);
+    data->productionTimer = clamped();
 }
 
 ItemAmount GeneratorComponent::Collect(double amount) {

@@ -40,6 +40,8 @@ public:
     bool IsActive() const { return Data() != nullptr; }
     float Timer() const;
     float Progress() const;
+    // The same for a cycle of `productionTime` seconds (the record's ProductionTime.Value()).
+    float ProgressFor(double productionTime) const;
     double ProducedAmount() const;
     void SetProducedAmount(double amount);
 

@@ -92,7 +92,8 @@ void UIClaimGenerator::LateUpdate() {
     const GeneratorComponent* component = slot->Component();
     if (!data || !component) return;
     // Very short cycles would only flicker: they show as full.
-    progress = data->ProductionTime.Value() <= 0.25 ? 1.f : component->Progress();
+    const double length = data->ProductionTime.Value();
+    progress = length <= 0.25 ? 1.f : component->ProgressFor(length);
     if (auto* look = fill_.Get()) {
         // The bar fills from its left end.
         look->width = fillWidth_ * progress;

@@ -1,5 +1,6 @@
 #include "game/generators/UpgradableStat.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -15,12 +16,19 @@ namespace archipel {
 
 double UpgradableStat::BaseValue() const {
     const UpgradableStat& d = Config();
+    const auto start = std::bit_cast<uint64_t>(d.startingValue);
+    const auto added = std::bit_cast<uint64_t>(upgradeAddedValue);
+    if (baseMemo_.valid && baseMemo_.startingValue == start && baseMemo_.addedValue == added &&
+        baseMemo_.operationType == d.operationType)
+        return baseMemo_.value;
     const double raw = d.operationType == OperationType::Substract ? d.startingValue - upgradeAddedValue
                                                                    : d.startingValue + upgradeAddedValue;
     // Within float range: the figures drive float timers and progress, and an authored or saved
     // figure of 1e308 must not turn a cycle into infinity or NaN.
     constexpr double kMaxFigure = std::numeric_limits<float>::max();
-    return Finite::Clamp(NumberUtils::RoundHalfEven(raw, 2), -kMaxFigure, kMaxFigure);
+    baseMemo_ = {start, added, d.operationType,
+                 Finite::Clamp(NumberUtils::RoundHalfEven(raw, 2), -kMaxFigure, kMaxFigure), true};
+    return baseMemo_.value;
 }
 
 double UpgradableStat::Value() const {

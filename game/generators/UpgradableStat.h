@@ -119,6 +119,18 @@ public:
             stat.DefinitionFields(v);
         }
     };
+
+private:
+    // The last base value and the figures it came from, compared bit for bit: a building reads
+    // its figures every frame, and they change only when it is upgraded or its kind re-authored.
+    struct BaseMemo {
+        uint64_t startingValue = 0;
+        uint64_t addedValue = 0;
+        OperationType operationType = OperationType::Add;
+        double value = 0.0;
+        bool valid = false;
+    };
+    mutable BaseMemo baseMemo_;
 };
 
 }  // namespace archipel

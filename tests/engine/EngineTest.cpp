@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,29 @@ protected:
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
     void OnApplicationQuit() override { Note("Quit"); }
 };
+
+// Notes its frame hooks as "<object>.<hook>"; `onStart` runs inside its Start.
+class Ticker : public ComponentOf<Ticker> {
+public:
+    std::function<void()> onStart;
+
+protected:
+    void Note(const char* hook) {
+        if (g_calls) g_calls->push_back(name() + "." + hook);
+    }
+    void Start() override {
+        Note("Start");
+        if (onStart) onStart();
+    }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+
+// Inherits its frame hooks.
+class DerivedTicker : public ComponentOf<DerivedTicker, Ticker> {};
+
+// Has no frame hooks of its own.
+class Quiet : public ComponentOf<Quiet> {};
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -89,6 +113,50 @@ TEST_F(EngineTest, InactiveObjectWakesOnFirstActivation) {
     child.SetParent(nullptr);
     EXPECT_EQ(child.Parent(), nullptr);
     EXPECT_TRUE(child.ActiveInHierarchy());
+}
+
+TEST_F(EngineTest, FrameHooksRunInCreationOrderWhenComponentsStartInLaterFrames) {
+    engine.CreateObject("A").AddComponent<Ticker>();
+    auto& b = engine.CreateObject("B");
+    b.SetActive(false);
+    b.AddComponent<Ticker>();
+    auto& c = engine.CreateObject("C");
+    c.AddComponent<Quiet>();
+    c.AddComponent<DerivedTicker>();
+    engine.Step(0.1);
+    EXPECT_EQ(calls, (Calls{"A.Start", "C.Start", "A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate"}));
+    calls.clear();
+    b.SetActive(true);
+    engine.Step(0.1);
+    EXPECT_EQ(calls, (Calls{"B.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate",
+                            "C.LateUpdate"}));
+    calls.clear();
+    b.SetActive(false);
+    engine.Step(0.1);
+    b.SetActive(true);
+    engine.Step(0.1);
+    EXPECT_EQ(calls, (Calls{"A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate", "A.Update", "B.Update",
+                            "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"}))
+        << "a component switched off and on again keeps its place";
+}
+
+TEST_F(EngineTest, StartReachesComponentsCreatedDuringStartButNotThoseEnabledBehindIt) {
+    auto& early = engine.CreateObject("Early");
+    early.SetActive(false);
+    early.AddComponent<Ticker>();
+    auto& starter = engine.CreateObject("Starter").AddComponent<Ticker>();
+    starter.onStart = [&] {
+        early.SetActive(true);
+        engine.CreateObject("Late").AddComponent<Ticker>();
+    };
+    engine.Step(0.1);
+    EXPECT_EQ(calls, (Calls{"Starter.Start", "Late.Start", "Starter.Update", "Late.Update", "Starter.LateUpdate",
+                            "Late.LateUpdate"}))
+        << "a component that comes before the one starting waits for the next frame";
+    calls.clear();
+    engine.Step(0.1);
+    EXPECT_EQ(calls, (Calls{"Early.Start", "Early.Update", "Starter.Update", "Late.Update", "Early.LateUpdate",
+                            "Starter.LateUpdate", "Late.LateUpdate"}));
 }
 
 TEST_F(EngineTest, ExceptionInAHookIsLoggedWithTheObjectAndTheFrameGoesOn) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,38 @@ TEST(UpgradableStat, ASubtractedValueIsTheStartMinusTheAddedValueToTwoDecimals) 
     EXPECT_DOUBLE_EQ(state.Value(), 7);
     state.upgradeAddedValue = 0.125;  // 9.875: the half goes to the even 9.88
     EXPECT_DOUBLE_EQ(state.Value(), 9.88);
+}
+
+TEST(UpgradableStat, AFigureReadAgainFollowsEveryChangeOfWhatItComesFrom) {
+    UpgradableStat definition = StatDefinition(10, [](UpgradableStat&) {});
+    UpgradableStat other = StatDefinition(3, [](UpgradableStat&) {});
+    UpgradableStat state = StateOf(definition);
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        double value;
+    };
+    const std::vector<Step> steps = {
+        {"as authored", [] {}, 10},
+        {"the added value grows", [&] { state.upgradeAddedValue = 2.5; }, 12.5},
+        {"the definition is re-authored", [&] { definition.startingValue = 20; }, 22.5},
+        {"the operation turns to subtraction", [&] { definition.operationType = OperationType::Substract; }, 17.5},
+        {"the state links another definition", [&] { state.SetConfig(&other); }, 5.5},
+        {"the state is reset", [&] { state.Reset(); }, 3},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        EXPECT_DOUBLE_EQ(state.Value(), step.value) << step.change;
+        EXPECT_DOUBLE_EQ(state.Value(), step.value) << step.change << ", read twice";
+    }
+    state.SetConfig(&definition);
+    definition.operationType = OperationType::Add;
+    definition.startingValue = 0.0;
+    state.upgradeAddedValue = 0.0;
+    EXPECT_FALSE(std::signbit(state.BaseValue()));
+    state.upgradeAddedValue = -0.0;
+    definition.startingValue = -0.0;
+    EXPECT_TRUE(std::signbit(state.BaseValue())) << "a zero of the other sign is another figure";
 }
 
 TEST(UpgradableStat, RandomLinearStepsStayWithinTheirBounds) {
