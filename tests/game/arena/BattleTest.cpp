@@ -253,6 +253,8 @@ TEST_F(Battle, OpeningChecksTheTrainedUnitsUnlessTheMissingUnitsPopupSendsThePla
     Units().TrainNewUnit(kSpearman, 600);  // in training: not counted
     Units().datas.at(archers[0]).isDead = true;
     Units().datas.at(archers[1]).isDead = true;
+    // Set behind the rules' back: announce the change as the rules do.
+    Events::OnUnitStatusChanged.Raise(0);
     EXPECT_FALSE(GM::OpenArena(true)) << "a trained unit is dead";
     game.Frames(2);
     const WindowDisplay dead = Windows().Get(WindowID::UIMissingUnits)->Display();

@@ -47,6 +47,8 @@ TEST_F(BarrackWindow, EverySlotShowsItsStateWithThePartsOfThatState) {
     Barrack().barracks.GetUnit(1)->isDead = true;
     Barrack().barracks.GetUnit(2)->trainEndTimestamp = Epoch::Timestamp() + 45;
     Barrack().barracks.GetUnit(0)->stats.damage = 12.f;
+    // The records were changed behind the rules' back (no unit event): set the popup again.
+    Popup().Set(&Barrack());
     const WindowDisplay display = Popup().Display();
     EXPECT_EQ(display.title, "Spear Barrack");
     ASSERT_EQ(display.sections.size(), 1u);
@@ -73,6 +75,7 @@ TEST_F(BarrackWindow, EverySlotShowsItsStateWithThePartsOfThatState) {
     EXPECT_TRUE(rows[3].buttons.empty());
     App::Player->playerExperience.level = 2;
     EXPECT_EQ(UIBarrackPopup::SlotState(Barrack(), 3), State::Train) << "the level 2 below the displayed 3";
+    Popup().Set(&Barrack());
     const WindowDisplay open = Popup().Display();
     EXPECT_EQ(open.sections[0].rows[3].buttons[0].label, IntExtensions::Time(90, false));
     ASSERT_NE(open.FindButton("Demolish"), nullptr);
