@@ -15,7 +15,6 @@
 #include "game/generators/Generator.h"
 #include "game/generators/GeneratorConfig.h"
 #include "game/generators/GeneratorsManager.h"
-#include "game/player/PlayerExperience.h"
 #include "game/rewards/Ads.h"
 
 namespace archipel {

@@ -271,6 +271,48 @@ TEST_F(Battle, OpeningChecksTheTrainedUnitsUnlessTheMissingUnitsPopupSendsThePla
     EXPECT_TRUE(GM::IsSwitching()) << "the popup's fight does not check again";
 }
 
+TEST_F(Battle, TheMissingUnitsPopupShowsTheDeadPerKindAndPricesTheirResurrection) {
+    EXPECT_FALSE(GM::OpenArena(true));
+    game.Frames(30);  // opened
+    auto& popup = *dynamic_cast<UIMissingUnitsPopup*>(Windows().Get(WindowID::UIMissingUnits));
+    EXPECT_TRUE(popup.contentNoUnits) << "no trained unit";
+    EXPECT_FALSE(popup.contentResurrect);
+    EXPECT_TRUE(popup.noUnitsText);
+    EXPECT_FALSE(popup.btnFight);
+    const auto fight = Windows().Press("UIMissingUnits", "Fight", {});
+    EXPECT_FALSE(fight.Ok());
+    EXPECT_NE(fight.message.find("No unit is alive"), std::string::npos) << fight.message;
+
+    // Trained while the popup is open: it follows the unit events.
+    std::vector<uint64_t> fallen = Train(kArcher, 2);
+    fallen.push_back(Train(kSpearman, 1)[0]);
+    for (uint64_t id : fallen) Units().datas.at(id).isDead = true;
+    Events::OnUnitStatusChanged.Raise(0);
+    EXPECT_TRUE(popup.contentResurrect);
+    EXPECT_FALSE(popup.contentNoUnits);
+    EXPECT_TRUE(popup.noUnitsText) << "nobody is alive";
+    EXPECT_EQ(popup.deadAvatars[0].txtUnitsLost, "-2");
+    EXPECT_EQ(popup.deadAvatars[0].unitConfigID, kArcher);
+    EXPECT_EQ(popup.deadAvatars[1].txtUnitsLost, "-1");
+    EXPECT_TRUE(popup.deadAvatars[0].objDead);
+    for (size_t i = 2; i < popup.deadAvatars.size(); ++i) EXPECT_FALSE(popup.deadAvatars[i].shown);
+    for (const auto& avatar : popup.aliveAvatars) EXPECT_FALSE(avatar.shown);
+    EXPECT_FALSE(popup.btnFight);
+    EXPECT_TRUE(popup.btnResurrect);
+    EXPECT_DOUBLE_EQ(popup.resurrectAllPrice.amount, 30.0);
+    ASSERT_NE(popup.Display().FindButton("Resurrect"), nullptr);
+    EXPECT_NE(popup.Display().FindButton("Resurrect")->price.find("30"), std::string::npos);
+
+    Me().inventory.AddItem(popup.resurrectAllPrice.itemID, 30);
+    const auto raised = Windows().Press("UIMissingUnits", "Resurrect", {});
+    ASSERT_TRUE(raised.Ok()) << raised.message;
+    EXPECT_FALSE(popup.btnResurrect);
+    EXPECT_TRUE(popup.btnFight);
+    EXPECT_FALSE(popup.noUnitsText);
+    EXPECT_EQ(popup.aliveAvatars[0].txtUnitsLost, "2");
+    EXPECT_FALSE(popup.deadAvatars[0].shown);
+}
+
 TEST_F(Battle, TheCloudsCarryTheCaptionAndTheArenaOverlayCountsBothSides) {
     Train(kSpearman, 3);
     ASSERT_TRUE(GM::OpenArena(true));
