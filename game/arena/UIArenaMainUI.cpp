@@ -53,8 +53,9 @@ void UIArenaMainUI::RefreshCounts() {
 
 void UIArenaMainUI::DescribeContent(nlohmann::ordered_json& out) const {
     out["opponent"] = txtEnemyPlayerName;
-    out["enemies"] = txtEnemyCount;
-    out["players"] = txtPlayerCount;
+    const ArenaComponent* arena = ArenaComponent::Instance;
+    out["enemies"] = arena ? arena->UnitCount(UnitTeam::Enemy) : 0;
+    out["players"] = arena ? arena->UnitCount(UnitTeam::Player) : 0;
 }
 
 WindowDisplay UIArenaMainUI::Display() const {
