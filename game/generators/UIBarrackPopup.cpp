@@ -79,6 +79,12 @@ UIBarrackPopup::UIBarrackPopup() {
     opened_ = Subscription(Events::OnWindowOpen, [this](WindowID opened) {
         if (opened == id) Set(Barrack());
     });
+    // However it is sold, a sold barrack's popup closes and lets go of the record.
+    sold_ = Subscription(Events::OnGeneratorSold, [this](Generator& sold) {
+        if (&sold != generator) return;
+        Set(nullptr);
+        if (auto* windows = Manager(); windows && windows->IsOpen(*this)) windows->Close(*this);
+    });
 }
 
 bool UIBarrackPopup::OpenFor(uint64_t generatorDataID) {
@@ -188,7 +194,7 @@ std::vector<uint64_t> UIBarrackPopup::UsedCurrencies() const {
 }
 
 void UIBarrackPopup::DescribeContent(nlohmann::ordered_json& out) const {
-    out["generator"] = generator ? generator->ID() : 0;
+    out["generator"] = Barrack() == generator && generator ? generator->ID() : 0;
     out["currencies"] = UsedCurrencies();
     out["slots"] = nlohmann::ordered_json::array();
     for (const auto& ref : uiSlots) {
@@ -197,7 +203,7 @@ void UIBarrackPopup::DescribeContent(nlohmann::ordered_json& out) const {
         nlohmann::ordered_json entry;
         entry["index"] = slot->index;
         entry["state"] = UIBarrackUnitSlot::StateName(slot->state);
-        entry["unit"] = slot->unit ? slot->unit->ID() : 0;
+        entry["unit"] = slot->unitID;
         out["slots"].push_back(std::move(entry));
     }
 }
@@ -205,7 +211,7 @@ void UIBarrackPopup::DescribeContent(nlohmann::ordered_json& out) const {
 WindowDisplay UIBarrackPopup::Display() const {
     WindowDisplay display;
     display.closable = FindButton("Close") != nullptr || ButtonClose.Get() != nullptr;
-    if (!generator || !generator->Config()) {
+    if (!generator || Barrack() != generator || !generator->Config()) {
         display.title = Title();
         return display;
     }

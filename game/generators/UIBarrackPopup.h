@@ -68,6 +68,7 @@ private:
     Subscriptions subscriptions_;
     // Set again at every opening, also one that finds the popup still shown.
     Subscription opened_;
+    Subscription sold_;
 };
 
 }  // namespace archipel

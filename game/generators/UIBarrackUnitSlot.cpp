@@ -13,6 +13,7 @@
 #include "game/generators/BarrackActions.h"
 #include "game/generators/Generator.h"
 #include "game/generators/GeneratorConfig.h"
+#include "game/generators/GeneratorsManager.h"
 
 namespace archipel {
 
@@ -87,8 +88,17 @@ void UIBarrackUnitSlot::HideContents() {
     avatar.Hide();
 }
 
+void UIBarrackUnitSlot::Resolve() {
+    generator = nullptr;
+    if (!App::Player || generatorID_ == 0) return;
+    auto& datas = App::Player->generators.datas;
+    auto it = datas.find(generatorID_);
+    if (it != datas.end()) generator = &it->second;
+}
+
 void UIBarrackUnitSlot::Set(Generator* barrack, int32_t slotIndex, std::function<void(uint64_t)> registerItem) {
     generator = barrack;
+    generatorID_ = barrack ? barrack->ID() : 0;
     index = slotIndex;
     registerRequiredItemAction = std::move(registerItem);
     Refresh();
@@ -96,13 +106,17 @@ void UIBarrackUnitSlot::Set(Generator* barrack, int32_t slotIndex, std::function
 
 void UIBarrackUnitSlot::Refresh() {
     HideContents();
+    Resolve();
     const GeneratorConfig* config = generator ? generator->Config() : nullptr;
+    config_ = config;
     unit = config ? generator->barracks.GetUnit(index) : nullptr;
+    unitID = unit ? unit->ID() : 0;
     shown = config && config->isBarrack && index >= 0 &&
             index < static_cast<int32_t>(config->barrackSlotConfigs.size());
     if (!shown) {
         state = State::Blocked;
         unit = nullptr;
+        unitID = 0;
         return;
     }
     state = StateOf(*generator, index);
@@ -149,6 +163,7 @@ void UIBarrackUnitSlot::Refresh() {
 }
 
 void UIBarrackUnitSlot::UpdateTraining() {
+    Resolve();
     const GeneratorConfig* config = generator ? generator->Config() : nullptr;
     // The unit is read again: the barrack may have lost it since the slot was set.
     unit = config ? generator->barracks.GetUnit(index) : nullptr;
@@ -158,26 +173,31 @@ void UIBarrackUnitSlot::UpdateTraining() {
 }
 
 ActionResult UIBarrackUnitSlot::OnClickTrain() {
+    Resolve();
     if (!generator) return ActionResult::Refused("no barrack is selected");
     return BarrackActions::Train(*generator, index);
 }
 
 ActionResult UIBarrackUnitSlot::OnClickSkipByGems() {
+    Resolve();
     if (!generator) return ActionResult::Refused("no barrack is selected");
     return BarrackActions::SkipForHardCurrency(*generator, index);
 }
 
 ActionResult UIBarrackUnitSlot::OnClickSkipByAds() {
+    Resolve();
     if (!generator) return ActionResult::Refused("no barrack is selected");
     return BarrackActions::SkipByAd(*generator, index);
 }
 
 ActionResult UIBarrackUnitSlot::OnClickUpgrade() {
+    Resolve();
     if (!generator) return ActionResult::Refused("no barrack is selected");
     return BarrackActions::Upgrade(*generator, index);
 }
 
 ActionResult UIBarrackUnitSlot::OnClickResurrect() {
+    Resolve();
     if (!generator) return ActionResult::Refused("no barrack is selected");
     return BarrackActions::Resurrect(*generator, index);
 }
@@ -186,8 +206,7 @@ DisplayRow UIBarrackUnitSlot::Row(const UIWindow& window) const {
     DisplayRow row;
     const std::string slotArg = std::to_string(index);
     row.key = "slot" + slotArg;
-    const GeneratorConfig* config = generator ? generator->Config() : nullptr;
-    const UnitConfig* kind = config ? config->producedUnit.Get() : nullptr;
+    const UnitConfig* kind = config_ ? config_->producedUnit.Get() : nullptr;
     if (avatar.shown) row.picture = avatar.avatar;
     row.label = kind ? Lang::GetText(kind->title) : std::string();
     auto button = [&](const char* name, DisplayButtonStyle style = DisplayButtonStyle::Primary) {

@@ -15,6 +15,7 @@
 namespace archipel {
 
 class Generator;
+class GeneratorConfig;
 class UnitData;
 class UIWindow;
 
@@ -64,6 +65,8 @@ public:
 
     State state = State::Blocked;
     UnitData* unit = nullptr;
+    // The unit's id, for what outlives the record (a sold barrack's units are gone).
+    uint64_t unitID = 0;
     Generator* generator = nullptr;
     // Called with every item of a price the slot shows.
     std::function<void(uint64_t itemID)> registerRequiredItemAction;
@@ -98,6 +101,10 @@ protected:
 private:
     void HideContents();
     void Register(uint64_t itemID) const;
+    // The barrack is looked up again by its id, so a slot never reads a record that is gone.
+    void Resolve();
+    uint64_t generatorID_ = 0;
+    const GeneratorConfig* config_ = nullptr;
     Subscriptions subscriptions_;
 };
 

@@ -219,4 +219,19 @@ TEST_F(BarrackWindow, TheAdvertisementSkipGoesThroughTheRewardedSeamAndShowsTheT
     EXPECT_FALSE(Popup().Press("SkipAd", {"2"}).Ok()) << "nothing is in training any more";
 }
 
+TEST_F(BarrackWindow, ABarrackSoldWhileItsPopupIsOpenClosesThePopupAndLeavesNothingBehind) {
+    const uint64_t id = Barrack().ID();
+    Generators().Sell(id);
+    EXPECT_EQ(Popup().generator, nullptr);
+    for (const auto& slot : Popup().uiSlots) {
+        EXPECT_FALSE(slot->shown);
+        EXPECT_EQ(slot->unit, nullptr);
+    }
+    EXPECT_TRUE(Popup().Display().sections.empty());
+    EXPECT_EQ(Popup().Describe()["content"]["slots"].size(), 0u);
+    game.Frames(30);
+    EXPECT_FALSE(Windows().IsOpened(WindowID::BarrackPopup));
+    EXPECT_FALSE(Popup().Press("Upgrade", {"0"}).Ok());
+}
+
 }  // namespace archipel::barrack_window_test
