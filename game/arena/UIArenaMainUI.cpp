@@ -103,7 +103,10 @@ UIArenaUnitSlots::UIArenaUnitSlots() {
             const auto& kind = ConfigResolver().Resolve<UnitConfig>(args[0], "unit kind");
             Refresh();
             for (const UIArenaUnitSlot& slot : slots)
-                if (slot.shown && slot.config && slot.config->id == kind.id && slot.OnTap()) return;
+                if (slot.shown && slot.config && slot.config->id == kind.id && slot.OnTap()) {
+                    Refresh();
+                    return;
+                }
             throw std::runtime_error("no " + kind.name + " is left to deploy");
         },
         "Select");

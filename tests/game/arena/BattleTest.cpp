@@ -22,6 +22,7 @@
 #include "game/arena/UnitController.h"
 #include "game/arena/UnitManager.h"
 #include "game/arena/UnitSquadComponent.h"
+#include "game/arena/UIArenaMainUI.h"
 #include "game/arena/UIMissingUnitsPopup.h"
 #include "game/arena/UIResultPopup.h"
 #include "tests/support/TestHost.h"
@@ -347,6 +348,27 @@ TEST_F(Battle, TheDeployBarShowsTheKindsLeftAndSelectsOne) {
     EXPECT_EQ(total, 5);
     EXPECT_TRUE(bar->Press("Select", {"archer"}).Ok());
     EXPECT_EQ(Arena().SelectedUnitTplID(), kArcher);
+    display = bar->Display();
+    for (const auto& row : display.sections[0].rows)
+        EXPECT_EQ(row.selected, row.key == "archer") << "the selection mark follows the selected kind: " << row.key;
+    // A selection made elsewhere shows from the next frame on.
+    Arena().SetSelectedUnitTplID(kSpearman);
+    game.Frames(1);
+    display = bar->Display();
+    ASSERT_EQ(display.sections.size(), 1u);
+    for (const auto& row : display.sections[0].rows) EXPECT_EQ(row.selected, row.key == "spearman") << row.key;
+    // Kinds beyond the bar's slots are not shown.
+    auto* slotsWindow = dynamic_cast<UIArenaUnitSlots*>(bar);
+    ASSERT_NE(slotsWindow, nullptr);
+    auto& slots = *slotsWindow;
+    slots.slotCount = 1;
+    slots.Refresh();
+    display = bar->Display();
+    ASSERT_EQ(display.sections.size(), 1u);
+    EXPECT_EQ(display.sections[0].rows.size(), 1u);
+    slots.slotCount = 4;
+    slots.Refresh();
+    Arena().SetSelectedUnitTplID(kArcher);
     Arena().SpawnPlayerUnit({-16.f, 0.f, 0.f});
     display = bar->Display();
     ASSERT_EQ(display.sections[0].rows.size(), 1u);
