@@ -7,6 +7,8 @@
 #include "core/language/Lang.h"
 #include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
+#include "core/ui/UIItemAmountList.h"
+#include "core/ui/UIParts.h"
 #include "core/ui/UIWindow.h"
 #include "game/arena/UnitConfig.h"
 #include "game/arena/UnitData.h"
@@ -73,7 +75,8 @@ void UIBarrackUnitSlot::Register(uint64_t itemID) const {
 void UIBarrackUnitSlot::HideContents() {
     contentTrain = contentBlocked = contentTraining = contentUpgrade = contentRessurect = false;
     costListShown = false;
-    costList = {};
+    costItems = {};
+    if (auto* icons = costList.Get()) icons->SetRequired(costItems);
     btnTrain.clear();
     txtBlockedRequirement.clear();
     trainingSlider = 0.f;
@@ -94,6 +97,13 @@ void UIBarrackUnitSlot::Resolve() {
     auto& datas = App::Player->generators.datas;
     auto it = datas.find(generatorID_);
     if (it != datas.end()) generator = &it->second;
+}
+
+void UIBarrackUnitSlot::ShowCost(const ItemAmountList& price) {
+    costListShown = true;
+    costItems = price;
+    if (!costList.Get()) costList = &UIParts::Child<UIItemAmountList>(gameObject(), "CostList");
+    costList->SetRequired(price);
 }
 
 void UIBarrackUnitSlot::Set(Generator* barrack, int32_t slotIndex, std::function<void(uint64_t)> registerItem) {
@@ -129,8 +139,7 @@ void UIBarrackUnitSlot::Refresh() {
         case State::Train:
             contentTrain = true;
             for (const ItemAmount& entry : config->trainPrice.items) Register(entry.itemID);
-            costListShown = true;
-            costList = config->trainPrice;
+            ShowCost(config->trainPrice);
             btnTrain = IntExtensions::Time(config->trainingTimeInSeconds, false);
             break;
         case State::Training:
@@ -151,8 +160,7 @@ void UIBarrackUnitSlot::Refresh() {
         case State::Ressurect:
             contentRessurect = true;
             for (const ItemAmount& entry : config->resurrectPrice.items) Register(entry.itemID);
-            costListShown = true;
-            costList = config->resurrectPrice;
+            ShowCost(config->resurrectPrice);
             btnResurrect = Lang::GetText("Resurrect");
             break;
     }
@@ -220,8 +228,8 @@ DisplayRow UIBarrackUnitSlot::Row(const UIWindow& window) const {
     } else if (contentTrain) {
         DisplayButton train = button("Train");
         train.label = btnTrain;
-        train.price = ListText(costList);
-        if (App::Player && !App::Player->inventory.HasEnough(costList))
+        train.price = ListText(costItems);
+        if (App::Player && !App::Player->inventory.HasEnough(costItems))
             train.DisabledBecause(Lang::GetText("Not enough currency"));
         row.buttons.push_back(std::move(train));
     } else if (contentTraining) {
@@ -244,10 +252,10 @@ DisplayRow UIBarrackUnitSlot::Row(const UIWindow& window) const {
         row.value = Lang::GetText("Dead");
         DisplayButton resurrect = button("Resurrect");
         resurrect.label = btnResurrect;
-        resurrect.price = ListText(costList);
+        resurrect.price = ListText(costItems);
         row.buttons.push_back(std::move(resurrect));
     }
-    if (costListShown) row.detail = ListText(costList);
+    if (costListShown) row.detail = ListText(costItems);
     return row;
 }
 

@@ -10,6 +10,7 @@
 #include "core/items/ItemAmount.h"
 #include "core/items/ItemAmountList.h"
 #include "core/ui/WindowDisplay.h"
+#include "engine/Object.h"
 #include "game/arena/UIUnitAvatar.h"
 
 namespace archipel {
@@ -17,6 +18,7 @@ namespace archipel {
 class Generator;
 class GeneratorConfig;
 class UnitData;
+class UIItemAmountList;
 class UIWindow;
 
 // One unit place of a barrack in the barrack popup. It is in one state and shows only that
@@ -58,9 +60,10 @@ public:
     bool contentRessurect = false;
     std::string btnResurrect;
 
-    // The price list shown under the slot (train and resurrect only).
+    // The price list shown under the slot (train and resurrect only): its icons and its entries.
     bool costListShown = false;
-    ItemAmountList costList;
+    engine::Ref<UIItemAmountList> costList;
+    ItemAmountList costItems;
     UIUnitAvatar avatar;
 
     State state = State::Blocked;
@@ -100,6 +103,7 @@ protected:
 
 private:
     void HideContents();
+    void ShowCost(const ItemAmountList& price);
     void Register(uint64_t itemID) const;
     // The barrack is looked up again by its id, so a slot never reads a record that is gone.
     void Resolve();

@@ -149,12 +149,12 @@ TEST_F(BarrackWindow, EachStateShowsOnlyItsOwnContent) {
     EXPECT_EQ(Slot(0).txtHealth, "Health: 40");
     EXPECT_EQ(Slot(0).btnUpgrade, (ItemAmount{kCoins, 10}));
     EXPECT_EQ(Slot(1).btnResurrect, "Resurrect");
-    EXPECT_EQ(Slot(1).costList.items, (std::vector<ItemAmount>{{kCoins, 20}}));
+    EXPECT_EQ(Slot(1).costItems.items, (std::vector<ItemAmount>{{kCoins, 20}}));
     EXPECT_EQ(Slot(2).txtTrainingTitle, "Training is in progress...");
     EXPECT_EQ(Slot(2).btnSkipTrainingByAds, "Free!");
     EXPECT_EQ(Slot(2).btnSkipTrainingByGems, (ItemAmount{kGems, 3}));
     EXPECT_EQ(Slot(3).btnTrain, IntExtensions::Time(90, false));
-    EXPECT_EQ(Slot(3).costList.items, (std::vector<ItemAmount>{{kCoins, 15}}));
+    EXPECT_EQ(Slot(3).costItems.items, (std::vector<ItemAmount>{{kCoins, 15}}));
     App::Player->playerExperience.level = 1;
     Announce();
     EXPECT_EQ(Slot(3).txtBlockedRequirement, "Required level 3");
