@@ -326,7 +326,10 @@ void HudView::DrawBadge(const Indicator& badge, float right, float top) {
     const ImVec2 textSize = ImGui::CalcTextSize(text.c_str());
     const float radius = std::max(11.f, textSize.x * 0.5f + 5.f);
     const ImVec2 centre(right - 4.f, top + 4.f);
-    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    // On the menu's own layer, so that a popup opened above the menu covers its badges too; the
+    // badge may stand out of the menu's frame.
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->PushClipRectFullScreen();
     draw->AddCircleFilled(centre, radius, Theme::Color(badge.checkmark ? 0x3FAE4AFFu : 0xE0413AFFu), 20);
     draw->AddCircle(centre, radius, Theme::Color(0xFFFFFFFFu), 20, 2.f);
     if (badge.checkmark && !badge.text) {
@@ -337,6 +340,7 @@ void HudView::DrawBadge(const Indicator& badge, float right, float top) {
         draw->AddText(ImVec2(centre.x - textSize.x * 0.5f, centre.y - textSize.y * 0.5f), Theme::Color(0xFFFFFFFFu),
                       text.c_str());
     }
+    draw->PopClipRect();
     ImGui::PopFont();
 }
 

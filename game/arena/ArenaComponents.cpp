@@ -24,6 +24,7 @@ void RegisterArenaComponents(engine::ComponentFactory& factory) {
     factory.Register<UnitSquadComponent>();
     factory.Register<UIArenaMainUI>();
     factory.Register<UIArenaUnitSlots>();
+    factory.Register<UIUnitLeftCount>();
     factory.Register<UIMissingUnitsPopup>();
     factory.Register<UIResultPopup>();
 }

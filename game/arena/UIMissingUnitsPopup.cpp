@@ -4,12 +4,11 @@
 #include <stdexcept>
 
 #include "core/app/App.h"
+#include "core/app/Events.h"
 #include "core/app/GM.h"
 #include "core/common/NumberUtils.h"
-#include "core/configs/MasterConfig.h"
 #include "core/items/Price.h"
 #include "core/language/Lang.h"
-#include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
 #include "core/ui/UINotEnoughPopup.h"
 #include "core/ui/WindowManager.h"
@@ -38,19 +37,14 @@ uint64_t ResurrectCurrency() {
     return gm ? gm->hardCurrencyConfig : 0;
 }
 
-// "-{0}" for the dead, "{0}" for the living; nothing for none.
-std::string CountText(int32_t count, bool dead) {
-    if (count == 0) return {};
-    return LanguageExtensions::Format(dead ? "-{0}" : "{0}", count);
-}
-
 }  // namespace
 
 UIMissingUnitsPopup::UIMissingUnitsPopup() {
     auto& fight = AddButton(
         "Fight",
         [this](const std::vector<std::string>&) {
-            if (AliveByKind().empty()) throw std::runtime_error("no unit is alive");
+            Set();
+            if (!btnFight) throw std::runtime_error("no unit is alive");
             if (auto* windows = Manager()) windows->Close(*this);
             GM::OpenArena(false);
         },
@@ -58,6 +52,9 @@ UIMissingUnitsPopup::UIMissingUnitsPopup() {
     fight.unavailable = [] { return AliveByKind().empty() ? Lang::GetText("No unit is alive") : std::string(); };
     auto& resurrect = AddButton("Resurrect", [this](const std::vector<std::string>&) { ResurrectAll(); }, "Resurrect");
     resurrect.unavailable = [] { return DeadByKind().empty() ? Lang::GetText("No unit is dead") : std::string(); };
+    opened_ = Subscription(Events::OnWindowOpen, [this](WindowID opened) {
+        if (opened == id) Set();
+    });
 }
 
 std::vector<std::pair<uint64_t, int32_t>> UIMissingUnitsPopup::DeadByKind() {
@@ -70,6 +67,34 @@ std::vector<std::pair<uint64_t, int32_t>> UIMissingUnitsPopup::AliveByKind() {
 
 bool UIMissingUnitsPopup::AnyTrained() {
     return App::Player && !App::Player->units.TrainedUnits().empty();
+}
+
+void UIMissingUnitsPopup::OnEnable() {
+    UIWindow::OnEnable();
+    Set();
+    subscriptions_.Add(Events::OnUnitStatusChanged, [this](uint64_t) { Set(); });
+}
+
+void UIMissingUnitsPopup::OnDisable() {
+    subscriptions_.Clear();
+    UIWindow::OnDisable();
+}
+
+void UIMissingUnitsPopup::Set() {
+    const auto dead = DeadByKind();
+    const auto alive = AliveByKind();
+    const bool anyTrained = !dead.empty() || !alive.empty();
+    contentResurrect = anyTrained;
+    contentNoUnits = !anyTrained;
+    noUnitsText = alive.empty();
+    const size_t places = static_cast<size_t>(std::max(avatarCount, 0));
+    deadAvatars.resize(places);
+    aliveAvatars.resize(places);
+    UIUnitAvatar::Fill(deadAvatars, dead, true);
+    UIUnitAvatar::Fill(aliveAvatars, alive, false);
+    btnFight = !alive.empty();
+    btnResurrect = !dead.empty();
+    resurrectAllPrice = {ResurrectCurrency(), App::Player ? App::Player->units.ResurrectAllPrice() : 0.0};
 }
 
 void UIMissingUnitsPopup::ResurrectAll() {
@@ -88,14 +113,17 @@ void UIMissingUnitsPopup::ResurrectAll() {
 }
 
 void UIMissingUnitsPopup::DescribeContent(nlohmann::ordered_json& out) const {
-    auto list = [](const std::vector<std::pair<uint64_t, int32_t>>& groups) {
+    auto list = [](const std::vector<UIUnitAvatar>& avatars) {
         nlohmann::ordered_json a = nlohmann::ordered_json::array();
-        for (const auto& [kind, count] : groups) a.push_back({{"kind", kind}, {"count", count}});
+        for (const auto& avatar : avatars)
+            if (avatar.shown) a.push_back({{"kind", avatar.unitConfigID}, {"count", avatar.txtUnitsLost}});
         return a;
     };
-    out["dead"] = list(DeadByKind());
-    out["alive"] = list(AliveByKind());
-    out["resurrectAllPrice"] = App::Player ? App::Player->units.ResurrectAllPrice() : 0.0;
+    out["contentResurrect"] = contentResurrect;
+    out["contentNoUnits"] = contentNoUnits;
+    out["dead"] = list(deadAvatars);
+    out["alive"] = list(aliveAvatars);
+    out["resurrectAllPrice"] = resurrectAllPrice.amount;
 }
 
 WindowDisplay UIMissingUnitsPopup::Display() const {
@@ -103,31 +131,21 @@ WindowDisplay UIMissingUnitsPopup::Display() const {
     display.title = Title();
     display.closable = ButtonClose.Get() != nullptr;
     if (!App::Player) return display;
-    const auto dead = DeadByKind();
-    const auto alive = AliveByKind();
-    if (alive.empty()) display.text = Lang::GetText(kNoUnitsText);
-    auto* registry = MasterConfig::Current();
-    auto rows = [&](const std::vector<std::pair<uint64_t, int32_t>>& groups, bool isDead, DisplaySection& section) {
-        for (const auto& [kind, count] : groups) {
-            const UnitConfig* config = registry ? registry->Get<UnitConfig>(kind) : nullptr;
-            DisplayRow row;
-            row.key = config ? config->name : std::to_string(kind);
-            row.picture = config ? config->avatar : std::string();
-            row.label = config ? Lang::GetText(config->title) : std::string();
-            row.value = CountText(count, isDead);
-            row.enabled = !isDead;
-            if (isDead) row.whyNot = Lang::GetText("Dead");
-            section.rows.push_back(std::move(row));
-        }
+    if (noUnitsText) display.text = Lang::GetText(kNoUnitsText);
+    auto rows = [](const std::vector<UIUnitAvatar>& avatars, const std::string& title, WindowDisplay& into) {
+        if (std::none_of(avatars.begin(), avatars.end(), [](const UIUnitAvatar& a) { return a.shown; })) return;
+        auto& section = into.Section(title);
+        for (const auto& avatar : avatars)
+            if (avatar.shown) section.rows.push_back(avatar.Row());
     };
-    if (AnyTrained()) {
-        if (!dead.empty()) rows(dead, true, display.Section(Lang::GetText("Dead units")));
-        if (!alive.empty()) rows(alive, false, display.Section(Lang::GetText("Ready units")));
+    if (contentResurrect) {
+        rows(deadAvatars, Lang::GetText("Dead units"), display);
+        rows(aliveAvatars, Lang::GetText("Ready units"), display);
     }
     display.buttons.push_back(DisplayButtonOf("Fight"));
-    if (!dead.empty()) {
+    if (btnResurrect) {
         DisplayButton resurrect = DisplayButtonOf("Resurrect", DisplayButtonStyle::Secondary);
-        resurrect.price = ItemAmount{ResurrectCurrency(), App::Player->units.ResurrectAllPrice()}.ToPrice();
+        resurrect.price = resurrectAllPrice.ToPrice();
         display.buttons.push_back(std::move(resurrect));
     }
     return display;

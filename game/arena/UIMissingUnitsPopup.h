@@ -6,18 +6,39 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/app/Event.h"
+#include "core/items/ItemAmount.h"
 #include "core/ui/UIWindow.h"
+#include "game/arena/UIUnitAvatar.h"
 
 namespace archipel {
 
-// Shown before a battle when trained units are dead or none is ready: the dead and the living
-// units by kind, a fight button (while any lives) and the resurrection of all the dead for 10
-// gems each. Buttons "Fight" and "Resurrect".
+// Shown before a battle when trained units are dead or none is ready. With trained units it shows
+// the resurrect content: a portrait per dead kind ("-2") and per living kind ("3"), the fight
+// button (while any lives) and the resurrection of all the dead for 10 hard currency each; with
+// none, the no-units content. The no-units text shows whenever no trained unit lives. It is set
+// when opened and whenever a unit changes while it is open. Buttons "Fight" and "Resurrect".
 class UIMissingUnitsPopup : public engine::ComponentOf<UIMissingUnitsPopup, UIWindow> {
 public:
     static constexpr const char* kNoUnitsText = "No units are ready to fight. Train units in a barrack!";
+    // The portraits of each row when the scene authors no other number.
+    static constexpr int32_t kAvatars = 4;
+
+    bool contentResurrect = false;
+    bool contentNoUnits = false;
+    bool noUnitsText = false;
+    std::vector<UIUnitAvatar> deadAvatars;
+    std::vector<UIUnitAvatar> aliveAvatars;
+    // Whether the fight button can be pressed.
+    bool btnFight = false;
+    // Whether the resurrect-all button shows (and can be pressed).
+    bool btnResurrect = false;
+    ItemAmount resurrectAllPrice;
+    int32_t avatarCount = kAvatars;
 
     UIMissingUnitsPopup();
+
+    void Set();
 
     // The trained units by kind, in order of first appearance: the dead ones and the living ones.
     static std::vector<std::pair<uint64_t, int32_t>> DeadByKind();
@@ -27,8 +48,21 @@ public:
     void DescribeContent(nlohmann::ordered_json& out) const override;
     WindowDisplay Display() const override;
 
+    template <class V>
+    void Fields(V& v) {
+        UIWindow::Fields(v);
+        v("avatarCount", avatarCount);
+    }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     void ResurrectAll();
+    Subscriptions subscriptions_;
+    // Set again at every opening, also one that finds the popup still shown.
+    Subscription opened_;
 };
 
 }  // namespace archipel

@@ -1,19 +1,17 @@
 #include "game/generators/UIBarrackPopup.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "core/app/App.h"
 #include "core/app/Events.h"
-#include "core/common/IntExtensions.h"
 #include "core/common/NumberUtils.h"
+#include "core/items/ItemConfig.h"
 #include "core/language/Lang.h"
-#include "core/language/LanguageExtensions.h"
 #include "core/save/Player.h"
 #include "core/ui/UIConfirmPopup.h"
+#include "core/ui/UICurrencyListComponent.h"
+#include "core/ui/UIParts.h"
 #include "core/ui/WindowManager.h"
-#include "game/arena/UnitData.h"
-#include "game/generators/BarrackActions.h"
 #include "game/generators/Generator.h"
 #include "game/generators/GeneratorConfig.h"
 #include "game/generators/GeneratorsManager.h"
@@ -27,36 +25,25 @@ void ThrowIfRefused(const ActionResult& result) {
     if (!result) throw std::runtime_error(result.Reason());
 }
 
-void AddUsed(std::vector<uint64_t>& used, uint64_t id) {
-    if (id != 0 && std::find(used.begin(), used.end(), id) == used.end()) used.push_back(id);
-}
-
-std::string ListText(const ItemAmountList& list) {
-    std::string out;
-    for (const ItemAmount& entry : list.items) out += (out.empty() ? "" : "  ") + entry.ToPrice();
-    return out;
-}
-
 }  // namespace
 
 UIBarrackPopup::UIBarrackPopup() {
     AddButton(
         "Train",
-        [](const std::vector<std::string>& args) {
-            ThrowIfRefused(BarrackActions::Train(RequireBarrack(), SlotArg(args, "usage: Train SLOT")));
+        [this](const std::vector<std::string>& args) {
+            ThrowIfRefused(RequireSlot(args, "usage: Train SLOT").OnClickTrain());
         },
         "Train");
     AddButton(
         "SkipGems",
-        [](const std::vector<std::string>& args) {
-            ThrowIfRefused(
-                BarrackActions::SkipForHardCurrency(RequireBarrack(), SlotArg(args, "usage: SkipGems SLOT")));
+        [this](const std::vector<std::string>& args) {
+            ThrowIfRefused(RequireSlot(args, "usage: SkipGems SLOT").OnClickSkipByGems());
         },
         "Skip");
     auto& ad = AddButton(
         "SkipAd",
-        [](const std::vector<std::string>& args) {
-            ThrowIfRefused(BarrackActions::SkipByAd(RequireBarrack(), SlotArg(args, "usage: SkipAd SLOT")));
+        [this](const std::vector<std::string>& args) {
+            ThrowIfRefused(RequireSlot(args, "usage: SkipAd SLOT").OnClickSkipByAds());
         },
         "Free!");
     ad.unavailable = [] {
@@ -64,15 +51,14 @@ UIBarrackPopup::UIBarrackPopup() {
     };
     AddButton(
         "Upgrade",
-        [](const std::vector<std::string>& args) {
-            ThrowIfRefused(BarrackActions::Upgrade(RequireBarrack(), SlotArg(args, "usage: Upgrade SLOT")));
+        [this](const std::vector<std::string>& args) {
+            ThrowIfRefused(RequireSlot(args, "usage: Upgrade SLOT").OnClickUpgrade());
         },
         "Upgrade");
     AddButton(
         "Resurrect",
-        [](const std::vector<std::string>& args) {
-            ThrowIfRefused(
-                BarrackActions::Resurrect(RequireBarrack(), SlotArg(args, "usage: Resurrect SLOT")));
+        [this](const std::vector<std::string>& args) {
+            ThrowIfRefused(RequireSlot(args, "usage: Resurrect SLOT").OnClickResurrect());
         },
         "Resurrect");
     AddButton(
@@ -90,6 +76,15 @@ UIBarrackPopup::UIBarrackPopup() {
                                  });
         },
         "Demolish");
+    opened_ = Subscription(Events::OnWindowOpen, [this](WindowID opened) {
+        if (opened == id) Set(Barrack());
+    });
+    // However it is sold, a sold barrack's popup closes and lets go of the record.
+    sold_ = Subscription(Events::OnGeneratorSold, [this](Generator& sold) {
+        if (&sold != generator) return;
+        Set(nullptr);
+        if (auto* windows = Manager(); windows && windows->IsOpen(*this)) windows->Close(*this);
+    });
 }
 
 bool UIBarrackPopup::OpenFor(uint64_t generatorDataID) {
@@ -99,7 +94,11 @@ bool UIBarrackPopup::OpenFor(uint64_t generatorDataID) {
     if (it == datas.end() || !it->second.Config() || !it->second.Config()->isBarrack) return false;
     generatorID = generatorDataID;
     auto* windows = WindowManager::Instance();
-    return windows && windows->Open(WindowID::BarrackPopup);
+    if (!windows) return false;
+    // Already open for another barrack: show the new one at once.
+    if (auto* open = dynamic_cast<UIBarrackPopup*>(windows->Get(WindowID::BarrackPopup)); open && windows->IsOpened(WindowID::BarrackPopup))
+        open->Set(&it->second);
+    return windows->Open(WindowID::BarrackPopup);
 }
 
 Generator* UIBarrackPopup::Barrack() {
@@ -116,15 +115,66 @@ Generator& UIBarrackPopup::RequireBarrack() {
     return *barrack;
 }
 
-int32_t UIBarrackPopup::SlotArg(const std::vector<std::string>& args, const char* usage) {
+UIBarrackUnitSlot& UIBarrackPopup::RequireSlot(const std::vector<std::string>& args, const char* usage) {
     if (args.size() != 1) throw std::runtime_error(usage);
+    int value = -1;
     try {
         size_t used = 0;
-        const int value = std::stoi(args[0], &used);
-        if (used == args[0].size() && value >= 0) return value;
+        value = std::stoi(args[0], &used);
+        if (used != args[0].size()) value = -1;
     } catch (const std::exception&) {
+        value = -1;
     }
-    throw std::runtime_error(std::string(usage) + " (SLOT is a slot number)");
+    if (value < 0) throw std::runtime_error(std::string(usage) + " (SLOT is a slot number)");
+    Generator& barrack = RequireBarrack();
+    // The slots show the barrack as it is now (a console press may come before any frame).
+    if (generator != &barrack) Set(&barrack);
+    EnsureParts();
+    if (static_cast<size_t>(value) >= uiSlots.size() || !uiSlots[static_cast<size_t>(value)].Get() ||
+        !uiSlots[static_cast<size_t>(value)]->shown)
+        throw std::runtime_error("the barrack has no slot " + args[0]);
+    return *uiSlots[static_cast<size_t>(value)];
+}
+
+void UIBarrackPopup::EnsureParts() {
+    if (!uiSlots.empty()) return;
+    for (auto* slot : UIParts::Children<UIBarrackUnitSlot>(gameObject(), kSlotObjects, "Slot"))
+        uiSlots.emplace_back(slot);
+    currencyListComponent = &UIParts::Child<UICurrencyListComponent>(gameObject(), "Currencies");
+}
+
+void UIBarrackPopup::Set(Generator* barrack) {
+    EnsureParts();
+    generator = barrack;
+    const GeneratorConfig* config = barrack ? barrack->Config() : nullptr;
+    txtTitle = config ? Lang::GetText(config->title) : std::string();
+    imgIcon = config ? config->barrackIcon : std::string();
+    if (auto* list = currencyListComponent.Get()) list->Set(nullptr);
+    auto registerItem = [this](uint64_t itemID) {
+        if (auto* list = currencyListComponent.Get()) list->AddItem(itemID);
+    };
+    for (size_t i = 0; i < uiSlots.size(); ++i)
+        if (auto* slot = uiSlots[i].Get()) slot->Set(barrack, static_cast<int32_t>(i), registerItem);
+}
+
+void UIBarrackPopup::OnEnable() {
+    UIWindow::OnEnable();
+    Set(Barrack());
+    // A changed unit may change which prices show, so the popup and its currency list are set anew.
+    subscriptions_.Add(Events::OnUnitStatusChanged, [this](uint64_t) { Set(Barrack()); });
+    if (App::Player)
+        subscriptions_.Add(App::Player->playerExperience.OnExperienceChanged, [this](bool) { Set(Barrack()); });
+}
+
+void UIBarrackPopup::OnDisable() {
+    subscriptions_.Clear();
+    UIWindow::OnDisable();
+}
+
+void UIBarrackPopup::Update() {
+    UIWindow::Update();
+    // The record may be gone (sold) or replaced; the slots never hold on to a stale barrack.
+    if (Generator* barrack = Barrack(); barrack != generator) Set(barrack);
 }
 
 int32_t UIBarrackPopup::SlotCount(const Generator& barrack) {
@@ -133,153 +183,49 @@ int32_t UIBarrackPopup::SlotCount(const Generator& barrack) {
 }
 
 UIBarrackPopup::State UIBarrackPopup::SlotState(const Generator& barrack, int32_t slotIndex) {
-    if (!BarrackActions::SlotOpen(barrack, slotIndex)) return State::Blocked;
-    const UnitData* unit = barrack.barracks.GetUnit(slotIndex);
-    if (!unit) return State::Train;
-    if (unit->trainEndTimestamp > 0) return State::Training;
-    if (unit->isDead) return State::Ressurect;
-    return State::Upgrade;
+    return UIBarrackUnitSlot::StateOf(barrack, slotIndex);
 }
 
-std::string UIBarrackPopup::StateName(State state) {
-    switch (state) {
-        case State::Blocked:
-            return "Blocked";
-        case State::Train:
-            return "Train";
-        case State::Training:
-            return "Training";
-        case State::Upgrade:
-            return "Upgrade";
-        case State::Ressurect:
-            return "Ressurect";
-    }
-    return "Blocked";
-}
-
-std::vector<uint64_t> UIBarrackPopup::UsedCurrencies(const Generator& barrack) {
+std::vector<uint64_t> UIBarrackPopup::UsedCurrencies() const {
     std::vector<uint64_t> used;
-    const GeneratorConfig* config = barrack.Config();
-    if (!config) return used;
-    for (int32_t i = 0; i < SlotCount(barrack); ++i) {
-        switch (SlotState(barrack, i)) {
-            case State::Train:
-                for (const auto& entry : config->trainPrice.items) AddUsed(used, entry.itemID);
-                break;
-            case State::Training:
-                AddUsed(used, config->trainingSkipPrice.itemID);
-                break;
-            case State::Upgrade:
-                AddUsed(used, config->GetUpgradePrice(0).itemID);
-                break;
-            case State::Ressurect:
-                for (const auto& entry : config->resurrectPrice.items) AddUsed(used, entry.itemID);
-                break;
-            case State::Blocked:
-                break;
-        }
-    }
+    if (const auto* list = currencyListComponent.Get())
+        for (const ItemConfig* item : list->internalItems) used.push_back(item->id);
     return used;
 }
 
 void UIBarrackPopup::DescribeContent(nlohmann::ordered_json& out) const {
-    Generator* barrack = Barrack();
-    out["generator"] = barrack ? barrack->ID() : 0;
+    out["generator"] = Barrack() == generator && generator ? generator->ID() : 0;
+    out["currencies"] = UsedCurrencies();
     out["slots"] = nlohmann::ordered_json::array();
-    if (!barrack) return;
-    for (int32_t i = 0; i < SlotCount(*barrack); ++i) {
-        nlohmann::ordered_json slot;
-        slot["index"] = i;
-        slot["state"] = StateName(SlotState(*barrack, i));
-        const UnitData* unit = barrack->barracks.GetUnit(i);
-        slot["unit"] = unit ? unit->ID() : 0;
-        out["slots"].push_back(std::move(slot));
+    for (const auto& ref : uiSlots) {
+        const UIBarrackUnitSlot* slot = ref.Get();
+        if (!slot || !slot->shown) continue;
+        nlohmann::ordered_json entry;
+        entry["index"] = slot->index;
+        entry["state"] = UIBarrackUnitSlot::StateName(slot->state);
+        entry["unit"] = slot->unitID;
+        out["slots"].push_back(std::move(entry));
     }
 }
 
 WindowDisplay UIBarrackPopup::Display() const {
     WindowDisplay display;
     display.closable = FindButton("Close") != nullptr || ButtonClose.Get() != nullptr;
-    Generator* barrack = Barrack();
-    const GeneratorConfig* config = barrack ? barrack->Config() : nullptr;
-    if (!barrack || !config) {
+    if (!generator || Barrack() != generator || !generator->Config()) {
         display.title = Title();
         return display;
     }
-    display.title = Lang::GetText(config->title);
-    for (uint64_t item : UsedCurrencies(*barrack)) {
+    display.title = txtTitle;
+    for (uint64_t item : UsedCurrencies()) {
         DisplayRow currency;
         currency.key = "currency";
         currency.itemID = item;
-        currency.value = NumberUtils::Format(App::Player->inventory.GetAmount(item));
+        currency.value = App::Player ? NumberUtils::Format(App::Player->inventory.GetAmount(item)) : std::string();
         display.header.push_back(std::move(currency));
     }
-    const UnitConfig* kind = config->producedUnit.Get();
     auto& slots = display.Section();
-    for (int32_t i = 0; i < SlotCount(*barrack); ++i) {
-        const State state = SlotState(*barrack, i);
-        const UnitData* unit = barrack->barracks.GetUnit(i);
-        const std::string slotArg = std::to_string(i);
-        DisplayRow row;
-        row.key = "slot" + slotArg;
-        if (state != State::Blocked && kind) row.picture = kind->avatar;
-        row.label = kind ? Lang::GetText(kind->title) : std::string();
-        auto button = [&](const char* name, DisplayButtonStyle style = DisplayButtonStyle::Primary) {
-            DisplayButton b = DisplayButtonOf(name, style);
-            b.args = {slotArg};
-            return b;
-        };
-        switch (state) {
-            case State::Blocked: {
-                const int32_t required = config->barrackSlotConfigs[static_cast<size_t>(i)].requiredLevel;
-                row.label = LanguageExtensions::Format("Required level {0}", required);
-                row.enabled = false;
-                break;
-            }
-            case State::Train: {
-                row.detail = ListText(config->trainPrice);
-                DisplayButton train = button("Train");
-                train.label = IntExtensions::Time(config->trainingTimeInSeconds, false);
-                train.price = ListText(config->trainPrice);
-                if (!App::Player->inventory.HasEnough(config->trainPrice))
-                    train.DisabledBecause(Lang::GetText("Not enough currency"));
-                row.buttons.push_back(std::move(train));
-                break;
-            }
-            case State::Training: {
-                row.value = Lang::GetText("Training is in progress...");
-                row.progress = unit->TrainingProgress(config->trainingTimeInSeconds);
-                row.progressText = unit->TrainingTimeLeftTxt();
-                DisplayButton gems = button("SkipGems", DisplayButtonStyle::Secondary);
-                gems.label = config->trainingSkipPrice.ToPrice();
-                row.buttons.push_back(std::move(gems));
-                DisplayButton ad = button("SkipAd", DisplayButtonStyle::Secondary);
-                ad.label = Lang::GetText("Free!");
-                row.buttons.push_back(std::move(ad));
-                break;
-            }
-            case State::Upgrade: {
-                row.value =
-                    LanguageExtensions::Format("Damage: {0}", NumberUtils::Format(unit->stats.damage));
-                row.detail =
-                    LanguageExtensions::Format("Health: {0}", NumberUtils::Format(unit->stats.health));
-                DisplayButton upgrade = button("Upgrade");
-                upgrade.price = config->GetUpgradePrice(unit->level).ToPrice();
-                row.buttons.push_back(std::move(upgrade));
-                break;
-            }
-            case State::Ressurect: {
-                row.value = Lang::GetText("Dead");
-                row.detail = ListText(config->resurrectPrice);
-                DisplayButton resurrect = button("Resurrect");
-                resurrect.label = Lang::GetText("Resurrect");
-                resurrect.price = ListText(config->resurrectPrice);
-                row.buttons.push_back(std::move(resurrect));
-                break;
-            }
-        }
-        slots.rows.push_back(std::move(row));
-    }
+    for (const auto& ref : uiSlots)
+        if (const UIBarrackUnitSlot* slot = ref.Get(); slot && slot->shown) slots.rows.push_back(slot->Row(*this));
     display.buttons.push_back(DisplayButtonOf("Demolish", DisplayButtonStyle::Danger));
     return display;
 }

@@ -6,27 +6,36 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/items/ItemAmount.h"
+#include "core/app/Event.h"
 #include "core/ui/UIWindow.h"
+#include "engine/Object.h"
+#include "game/generators/UIBarrackUnitSlot.h"
 
 namespace archipel {
 
 class Generator;
-class UnitData;
+class UICurrencyListComponent;
 
-// The barrack popup: one slot per unit place of the barrack, each in one state: blocked by the
-// player's level, empty (train), training (progress, skip for gems or by an advertisement), ready
-// (upgrade, with damage and health) or dead (resurrect). The top shows the currencies the visible
-// prices use.
+// The barrack popup: the barrack's title and picture, one UIBarrackUnitSlot per unit place of the
+// barrack (its children "Slot0", "Slot1", ...; slots beyond the barrack's slot configs are
+// hidden), and at the top the currency list of exactly the currencies the visible prices use.
 //
 // Buttons (argument SLOT is the slot index): "Train", "SkipGems", "SkipAd", "Upgrade",
 // "Resurrect" (SLOT each), "Demolish".
 class UIBarrackPopup : public engine::ComponentOf<UIBarrackPopup, UIWindow> {
 public:
-    enum class State : int32_t { Blocked = 0, Train = 1, Training = 2, Upgrade = 3, Ressurect = 4 };
+    using State = UIBarrackUnitSlot::State;
+    // The slot objects the popup has when the scene authors none.
+    static constexpr size_t kSlotObjects = 6;
 
     // The barrack the popup shows (a record id); set by OpenFor.
     static inline uint64_t generatorID = 0;
+
+    std::string txtTitle;
+    std::string imgIcon;
+    std::vector<engine::Ref<UIBarrackUnitSlot>> uiSlots;
+    engine::Ref<UICurrencyListComponent> currencyListComponent;
+    Generator* generator = nullptr;
 
     UIBarrackPopup();
 
@@ -34,21 +43,32 @@ public:
     static bool OpenFor(uint64_t generatorDataID);
     static Generator* Barrack();
 
+    // Shows the barrack: title, picture, an emptied currency list, and every slot set with the
+    // barrack and the currency list's registration.
+    void Set(Generator* barrack);
+
     // The state of a slot of the barrack; the number of slots shown is that of its slot configs.
     static State SlotState(const Generator& barrack, int32_t slotIndex);
     static int32_t SlotCount(const Generator& barrack);
-    static std::string StateName(State state);
-    // The items of the prices the popup shows now, in order of first use.
-    static std::vector<uint64_t> UsedCurrencies(const Generator& barrack);
+    // The items of the currency list, in order of registration.
+    std::vector<uint64_t> UsedCurrencies() const;
 
     void DescribeContent(nlohmann::ordered_json& out) const override;
     WindowDisplay Display() const override;
 
-    // The slots are read from the records at every Display, so a change of a unit shows at once.
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
 
 private:
-    static int32_t SlotArg(const std::vector<std::string>& args, const char* usage);
+    void EnsureParts();
+    UIBarrackUnitSlot& RequireSlot(const std::vector<std::string>& args, const char* usage);
     static Generator& RequireBarrack();
+    Subscriptions subscriptions_;
+    // Set again at every opening, also one that finds the popup still shown.
+    Subscription opened_;
+    Subscription sold_;
 };
 
 }  // namespace archipel

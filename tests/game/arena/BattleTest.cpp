@@ -22,6 +22,7 @@
 #include "game/arena/UnitController.h"
 #include "game/arena/UnitManager.h"
 #include "game/arena/UnitSquadComponent.h"
+#include "game/arena/UIArenaMainUI.h"
 #include "game/arena/UIMissingUnitsPopup.h"
 #include "game/arena/UIResultPopup.h"
 #include "tests/support/TestHost.h"
@@ -253,6 +254,8 @@ TEST_F(Battle, OpeningChecksTheTrainedUnitsUnlessTheMissingUnitsPopupSendsThePla
     Units().TrainNewUnit(kSpearman, 600);  // in training: not counted
     Units().datas.at(archers[0]).isDead = true;
     Units().datas.at(archers[1]).isDead = true;
+    // Set behind the rules' back: announce the change as the rules do.
+    Events::OnUnitStatusChanged.Raise(0);
     EXPECT_FALSE(GM::OpenArena(true)) << "a trained unit is dead";
     game.Frames(2);
     const WindowDisplay dead = Windows().Get(WindowID::UIMissingUnits)->Display();
@@ -267,6 +270,48 @@ TEST_F(Battle, OpeningChecksTheTrainedUnitsUnlessTheMissingUnitsPopupSendsThePla
     const auto pressed = Windows().Press("UIMissingUnits", "Fight", {});
     EXPECT_TRUE(pressed.Ok()) << pressed.message;
     EXPECT_TRUE(GM::IsSwitching()) << "the popup's fight does not check again";
+}
+
+TEST_F(Battle, TheMissingUnitsPopupShowsTheDeadPerKindAndPricesTheirResurrection) {
+    EXPECT_FALSE(GM::OpenArena(true));
+    game.Frames(30);  // opened
+    auto& popup = *dynamic_cast<UIMissingUnitsPopup*>(Windows().Get(WindowID::UIMissingUnits));
+    EXPECT_TRUE(popup.contentNoUnits) << "no trained unit";
+    EXPECT_FALSE(popup.contentResurrect);
+    EXPECT_TRUE(popup.noUnitsText);
+    EXPECT_FALSE(popup.btnFight);
+    const auto fight = Windows().Press("UIMissingUnits", "Fight", {});
+    EXPECT_FALSE(fight.Ok());
+    EXPECT_NE(fight.message.find("No unit is alive"), std::string::npos) << fight.message;
+
+    // Trained while the popup is open: it follows the unit events.
+    std::vector<uint64_t> fallen = Train(kArcher, 2);
+    fallen.push_back(Train(kSpearman, 1)[0]);
+    for (uint64_t id : fallen) Units().datas.at(id).isDead = true;
+    Events::OnUnitStatusChanged.Raise(0);
+    EXPECT_TRUE(popup.contentResurrect);
+    EXPECT_FALSE(popup.contentNoUnits);
+    EXPECT_TRUE(popup.noUnitsText) << "nobody is alive";
+    EXPECT_EQ(popup.deadAvatars[0].txtUnitsLost, "-2");
+    EXPECT_EQ(popup.deadAvatars[0].unitConfigID, kArcher);
+    EXPECT_EQ(popup.deadAvatars[1].txtUnitsLost, "-1");
+    EXPECT_TRUE(popup.deadAvatars[0].objDead);
+    for (size_t i = 2; i < popup.deadAvatars.size(); ++i) EXPECT_FALSE(popup.deadAvatars[i].shown);
+    for (const auto& avatar : popup.aliveAvatars) EXPECT_FALSE(avatar.shown);
+    EXPECT_FALSE(popup.btnFight);
+    EXPECT_TRUE(popup.btnResurrect);
+    EXPECT_DOUBLE_EQ(popup.resurrectAllPrice.amount, 30.0);
+    ASSERT_NE(popup.Display().FindButton("Resurrect"), nullptr);
+    EXPECT_NE(popup.Display().FindButton("Resurrect")->price.find("30"), std::string::npos);
+
+    Me().inventory.AddItem(popup.resurrectAllPrice.itemID, 30);
+    const auto raised = Windows().Press("UIMissingUnits", "Resurrect", {});
+    ASSERT_TRUE(raised.Ok()) << raised.message;
+    EXPECT_FALSE(popup.btnResurrect);
+    EXPECT_TRUE(popup.btnFight);
+    EXPECT_FALSE(popup.noUnitsText);
+    EXPECT_EQ(popup.aliveAvatars[0].txtUnitsLost, "2");
+    EXPECT_FALSE(popup.deadAvatars[0].shown);
 }
 
 TEST_F(Battle, TheCloudsCarryTheCaptionAndTheArenaOverlayCountsBothSides) {
@@ -303,6 +348,27 @@ TEST_F(Battle, TheDeployBarShowsTheKindsLeftAndSelectsOne) {
     EXPECT_EQ(total, 5);
     EXPECT_TRUE(bar->Press("Select", {"archer"}).Ok());
     EXPECT_EQ(Arena().SelectedUnitTplID(), kArcher);
+    display = bar->Display();
+    for (const auto& row : display.sections[0].rows)
+        EXPECT_EQ(row.selected, row.key == "archer") << "the selection mark follows the selected kind: " << row.key;
+    // A selection made elsewhere shows from the next frame on.
+    Arena().SetSelectedUnitTplID(kSpearman);
+    game.Frames(1);
+    display = bar->Display();
+    ASSERT_EQ(display.sections.size(), 1u);
+    for (const auto& row : display.sections[0].rows) EXPECT_EQ(row.selected, row.key == "spearman") << row.key;
+    // Kinds beyond the bar's slots are not shown.
+    auto* slotsWindow = dynamic_cast<UIArenaUnitSlots*>(bar);
+    ASSERT_NE(slotsWindow, nullptr);
+    auto& slots = *slotsWindow;
+    slots.slotCount = 1;
+    slots.Refresh();
+    display = bar->Display();
+    ASSERT_EQ(display.sections.size(), 1u);
+    EXPECT_EQ(display.sections[0].rows.size(), 1u);
+    slots.slotCount = 4;
+    slots.Refresh();
+    Arena().SetSelectedUnitTplID(kArcher);
     Arena().SpawnPlayerUnit({-16.f, 0.f, 0.f});
     display = bar->Display();
     ASSERT_EQ(display.sections[0].rows.size(), 1u);
