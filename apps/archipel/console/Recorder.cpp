@@ -176,6 +176,8 @@ private:
 };
 
 SessionRecord::Header ReadHeader(const LineReader& r, const Json& doc) {
+    if (!doc.contains("record"))
+        r.Fail("this is not a session record: its first line must be the header, with \"record\"");
     const Json& kind = r.At("record");
     if (!kind.is_string() || kind.get<std::string>() != SessionRecord::kKind)
         r.Fail(fmt::format("this is not a session record (\"record\" must be \"{}\")", SessionRecord::kKind));
@@ -233,7 +235,6 @@ SessionRecord::Header ReadHeader(const LineReader& r, const Json& doc) {
             if (other.name == file.name) f.Fail(fmt::format("\"{}\" is there twice", file.name));
         header.dataFiles.push_back(std::move(file));
     }
-    (void)doc;
     return header;
 }
 
