@@ -360,6 +360,16 @@ Json SessionRecord::EndJson(const End& end) {
                 {"world", end.worldHash}};
 }
 
+std::string SessionRecord::Text() const {
+    auto line = [](const Json& doc) {
+        return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    };
+    std::string text = line(HeaderJson(header));
+    for (const auto& command : commands) text += line(CommandJson(command));
+    if (end) text += line(EndJson(*end));
+    return text;
+}
+
 SessionRecord SessionRecord::Read(const fs::path& file) {
     const auto read = engine::ReadWholeFile(file, kMaxRecordBytes);
     if (read.status == engine::FileRead::Status::Missing)
@@ -411,8 +421,9 @@ SessionRecord SessionRecord::Parse(const std::string& text, const std::string& o
             const Json& failed = r.At("failed");
             if (!failed.is_array()) r.Fail("\"failed\" must be an array of command numbers");
             for (const auto& index : failed) {
-                if (!index.is_number_unsigned() || index.get<uint64_t>() >= end.commands)
-                    r.Fail("\"failed\" must hold the numbers of recorded commands");
+                if (!index.is_number_unsigned() || index.get<uint64_t>() >= end.commands ||
+                    (!end.failed.empty() && index.get<size_t>() <= end.failed.back()))
+                    r.Fail("\"failed\" must hold the numbers of recorded commands, in increasing order");
                 end.failed.push_back(index.get<size_t>());
             }
             end.playerHash = r.String("player");

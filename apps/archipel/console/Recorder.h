@@ -85,6 +85,9 @@ struct SessionRecord {
     // A digest of every file under the content folder, in path order.
     static std::string ContentHash(const std::filesystem::path& contentFolder);
 
+    // The record as the recorder writes it, line by line.
+    std::string Text() const;
+
     static nlohmann::ordered_json HeaderJson(const Header& header);
     static nlohmann::ordered_json CommandJson(const Command& command);
     static nlohmann::ordered_json EndJson(const End& end);
