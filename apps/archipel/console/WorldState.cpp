@@ -1,5 +1,7 @@
 #include "apps/archipel/console/WorldState.h"
 
+#include "core/app/App.h"
+#include "core/timers/TimersManager.h"
 #include "core/ui/WindowManager.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/TweenEngine.h"
@@ -55,6 +57,19 @@ nlohmann::ordered_json DescribeWorld(engine::Engine& engine) {
     out["scenes"] = std::move(scenes);
     out["tweens"] = engine.Tweens().Describe();
     out["routines"] = engine.Routines().Count();
+    auto timers = Json::array();
+    if (App::Timers) {
+        for (const auto& [id, timer] : App::Timers->data)
+            timers.push_back(Json{{"id", id},
+                                  {"start", timer.timestampStart},
+                                  {"end", timer.timestampEnd},
+                                  {"total", timer.totalDurationInSeconds},
+                                  {"repeat", timer.repeat},
+                                  {"nextUpdate", timer.nextUpdateInSeconds}});
+        for (const auto& timer : App::Timers->timersToAdd)
+            timers.push_back(Json{{"id", timer.id}, {"end", timer.timestampEnd}, {"adding", true}});
+    }
+    out["timers"] = std::move(timers);
     if (auto* windows = WindowManager::Instance()) out["windows"] = windows->Describe();
     return out;
 }
