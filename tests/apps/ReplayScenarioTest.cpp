@@ -149,11 +149,19 @@ TEST_F(Replays, AChangedCommandChangesTheHashesAndFailsTheCheck) {
     const ReplayResult changed = Replay(file, false);
     EXPECT_EQ(changed.exitCode, 0) << "without --check a replay only reports";
     EXPECT_NE(changed.report["player"], recorded.report["player"]);
+    EXPECT_EQ(changed.report["world"], recorded.report["world"]) << "the world does not hold the coins";
     const ReplayResult checked = Replay(file);
     EXPECT_EQ(checked.exitCode, 1);
     EXPECT_EQ(checked.report["ok"], false);
     EXPECT_NE(checked.report["error"].get<std::string>().find("the player record hashes to"), std::string::npos)
         << checked.report.dump();
+
+    // A run a frame longer moves the world on: the frame counter, the clocks, walking workers.
+    std::string longer = text;
+    longer.replace(longer.find("\"run 5\""), 7, "\"run 5.1\"");
+    WriteText(file, longer);
+    const ReplayResult moved = Replay(file, false);
+    EXPECT_NE(moved.report["world"], recorded.report["world"]);
 
     // A command that answered in the recording and fails now is named.
     text.replace(text.find("grant soft 151"), 14, "grant soft -15");
