@@ -471,7 +471,6 @@ SessionRecorder::SessionRecorder(const fs::path& file, const SessionRecord::Head
 }
 
 void SessionRecorder::Attach(Console& console) {
-    console_ = &console;
     console.onCommand = [this](const Console::CommandStart& start) {
         WriteLine(SessionRecord::CommandJson(SessionRecord::Command{start.session, start.frame, start.line, 0}));
     };

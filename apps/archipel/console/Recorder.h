@@ -133,7 +133,6 @@ private:
     std::filesystem::path file_;
     std::ofstream out_;
     size_t commands_ = 0;
-    Console* console_ = nullptr;
     std::vector<size_t> failed_;
     bool broken_ = false;
 };
