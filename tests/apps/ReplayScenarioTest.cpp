@@ -33,6 +33,8 @@ protected:
         bool tutorials = false;
         bool firstStart = false;  // no consent or language given yet
         uint64_t seed = 21;
+        // The text of a --remote file, removed once the session is recorded.
+        std::optional<std::string> remote = std::nullopt;
     };
 
     // Records `session` on the data folder `data` (fresh unless a session ran there before).
@@ -46,6 +48,10 @@ protected:
         options.seed = session.seed;
         options.startUnix = testing::kTestUnix;
         options.tutorials = session.tutorials;
+        if (session.remote) {
+            options.remoteFile = folder.Path() / (name + "-remote.json");
+            WriteText(*options.remoteFile, *session.remote);
+        }
         SessionRecord::Pin(options);
         const auto file = folder.Path() / (name + ".jsonl");
         SessionRecorder recorder(file, SessionRecord::Capture(options));
@@ -57,6 +63,7 @@ protected:
         console.RunLines(in, out);
         recorder.End(console);
         answers = out.str();
+        if (options.remoteFile) std::filesystem::remove(*options.remoteFile);
         return file;
     }
 
@@ -134,6 +141,21 @@ TEST_F(Replays, ASessionAfterASavedOneReplaysFromTheRecordedDataFolder) {
     EXPECT_EQ(std::find(names.begin(), names.end(), "analytics.jsonl"), names.end()) << "logs are not read";
     EXPECT_EQ(Replay(second).exitCode, 0) << Replay(second).report.dump();
     EXPECT_EQ(Replay(first).exitCode, 0);
+}
+
+// The --remote file's values are part of the boot: the record keeps its text, so the replay does
+// not need the file, and the values show in the replay's player record.
+TEST_F(Replays, TheRemoteFileIsRecordedWithTheSession) {
+    const std::string script = "run 2\ngrant exp 150\nrun 1\n";
+    const auto plain = Record({script}, "plain", "plain");
+    const auto remote = Record({script, false, false, 21, R"({"210001":{"expMutliplier":2.5}})"}, "remote", "remote");
+    ReplayOptions options;
+    options.check = true;
+    options.stateOut = folder.Path() / "remote-state.json";
+    const ReplayResult replayed = ReplayFile(remote, options);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.report.dump();
+    EXPECT_EQ(Json::parse(ReadText(folder.Path() / "remote-state.json"))["playerExperience"]["multiplier"], 2.5);
+    EXPECT_NE(replayed.report["player"], Replay(plain).report["player"]);
 }
 
 // One changed command gives other hashes, and --check says what differs.
@@ -307,6 +329,33 @@ TEST_F(Replays, TheExecutableRecordsAndReplaysAcrossProcesses) {
     WriteText(file, ReadText(file).substr(0, 40));
     EXPECT_EQ(WEXITSTATUS(std::system(replay.c_str())), 2);
     EXPECT_NE(ReadText(out).find("the record is cut off"), std::string::npos) << ReadText(out);
+}
+
+// A purchase the local store crashes in ends the recorded process at once: the record keeps the
+// command it died in, and the replay ends the session at that command instead of dying.
+TEST_F(Replays, ASessionThatDiedInAStoreCrashReplaysToThatPoint) {
+    const auto data = folder.Path() / "data";
+    std::filesystem::create_directories(data);
+    testing::PresetDevicePrefs(data);
+    WriteText(folder.Path() / "script.txt", "run 2\nstore crash\nbuy gems_pouch\nrun 1\n");
+    const auto file = folder.Path() / "session.jsonl";
+    const std::string record = std::string(ARCHIPEL_BINARY) + " console --no-tutorial --seed 4 --data-dir " +
+                               data.string() + " --script " + (folder.Path() / "script.txt").string() +
+                               " --record " + file.string() + " > /dev/null 2>&1";
+    std::system(record.c_str());
+    const SessionRecord recorded = SessionRecord::Read(file);
+    EXPECT_FALSE(recorded.end.has_value()) << "the process died before the end";
+    ASSERT_EQ(recorded.commands.size(), 3u);
+    EXPECT_EQ(recorded.commands.back().line, "buy gems_pouch");
+
+    const ReplayResult replayed = Replay(file, false);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.report.dump();
+    EXPECT_EQ(replayed.report["storeCrash"], true);
+    EXPECT_EQ(replayed.report["commands"], 3);
+    const ReplayResult again = Replay(file, false);
+    EXPECT_EQ(again.report["player"], replayed.report["player"]);
+    EXPECT_EQ(again.report["world"], replayed.report["world"]);
+    EXPECT_EQ(Replay(file).exitCode, 1) << "nothing to check against";
 }
 
 }  // namespace replay_scenario_test
