@@ -241,6 +241,7 @@ TEST_F(Replays, BrokenRecordsAreRefusedWithTheReason) {
         {headerWith("\"dataFiles\":[{\"name\":\"prefs.json\",\"text\"", "\"dataFiles\":[{\"name\":\"prefs.json\",\"base64\""),
          "\"base64\" is not base64"},
         {with(0, "{}"), "line 1: this is not a session record"},
+        {headerWith("\"contentDir\":\"", "\"contentDir\":\"/nonexistent"), "is not here; give the content with --content-dir"},
         {std::string("\xff\xfe{}\n"), "line 1: not a JSON line"},
     };
     for (const auto& [text, expected] : cases) {

@@ -125,6 +125,10 @@ ReplayResult Replay(const SessionRecord& record, const ReplayOptions& replayOpti
             if (!out) return Failure(2, "cannot write the remote file of the replay");
         }
     }
+    std::error_code missing;
+    if (!fs::is_directory(options.contentFolder, missing))
+        return Failure(2, "the content folder '" + options.contentFolder.string() +
+                              "' is not here; give the content with --content-dir");
     const bool contentChanged = SessionRecord::ContentHash(options.contentFolder) != header.contentHash;
 
     EnvironmentScope environment(header.environment);
