@@ -141,6 +141,15 @@ TEST_F(Replays, ASessionAfterASavedOneReplaysFromTheRecordedDataFolder) {
     EXPECT_EQ(std::find(names.begin(), names.end(), "analytics.jsonl"), names.end()) << "logs are not read";
     EXPECT_EQ(Replay(second).exitCode, 0) << Replay(second).report.dump();
     EXPECT_EQ(Replay(first).exitCode, 0);
+
+    // A folder where the save belongs makes the game play without saving: the record keeps it.
+    std::filesystem::create_directories(folder.Path() / "blocked" / "sv2.data");
+    const auto blocked = Record({"run 2\ngrant soft 300\nrun 1\n"}, "blocked", "blocked");
+    const auto files = SessionRecord::Read(blocked).header.dataFiles;
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files[0].folder);
+    EXPECT_EQ(files[0].name, "sv2.data");
+    EXPECT_EQ(Replay(blocked).exitCode, 0) << Replay(blocked).report.dump();
 }
 
 // The --remote file's values are part of the boot: the record keeps its text, so the replay does

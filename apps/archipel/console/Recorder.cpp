@@ -222,14 +222,17 @@ SessionRecord::Header ReadHeader(const LineReader& r, const Json& doc) {
         SessionRecord::DataFile file;
         file.name = f.String("name");
         if (!PlainFileName(file.name)) f.Fail(fmt::format("\"{}\" is not a plain file name", file.name));
-        if (files[i].contains("text")) {
+        if (files[i].contains("folder")) {
+            if (!f.Bool("folder")) f.Fail("\"folder\" must be true");
+            file.folder = true;
+        } else if (files[i].contains("text")) {
             file.bytes = f.String("text");
         } else if (files[i].contains("base64")) {
             auto bytes = Base64Decode(f.String("base64"));
             if (!bytes) f.Fail("\"base64\" is not base64");
             file.bytes = std::move(*bytes);
         } else {
-            f.Fail("a data file needs \"text\" or \"base64\"");
+            f.Fail("a data file needs \"text\", \"base64\" or \"folder\"");
         }
         for (const auto& other : header.dataFiles)
             if (other.name == file.name) f.Fail(fmt::format("\"{}\" is there twice", file.name));
@@ -295,13 +298,20 @@ SessionRecord::Header SessionRecord::Capture(const HostOptions& options) {
         header.environment[name] = value ? std::optional<std::string>(value) : std::nullopt;
     }
     std::vector<fs::path> files;
+    std::vector<fs::path> folders;
     std::error_code ec;
     for (auto it = fs::directory_iterator(options.dataFolder, ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
+        if (!Recorded(it->path())) continue;
         std::error_code kind;
-        if (it->is_regular_file(kind) && Recorded(it->path())) files.push_back(it->path());
+        if (it->is_regular_file(kind))
+            files.push_back(it->path());
+        else if (it->is_directory(kind))
+            folders.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    for (const auto& folder : folders) header.dataFiles.push_back(DataFile{folder.filename().string(), {}, true});
     for (const auto& file : files) {
         const auto read = engine::ReadWholeFile(file);
         if (!read.Ok()) throw RecordError("the data folder cannot be recorded: " + read.error);
@@ -321,7 +331,9 @@ Json SessionRecord::HeaderJson(const Header& header) {
     Json files = Json::array();
     for (const auto& file : header.dataFiles) {
         Json entry{{"name", file.name}};
-        if (IsUtf8(file.bytes))
+        if (file.folder)
+            entry["folder"] = true;
+        else if (IsUtf8(file.bytes))
             entry["text"] = file.bytes;
         else
             entry["base64"] = Base64Encode(file.bytes);

@@ -26,10 +26,12 @@ struct SessionRecord {
     static constexpr int kVersion = 1;
     static constexpr const char* kKind = "archipel session";
 
-    // A file of the data folder as it was before the boot.
+    // A file of the data folder as it was before the boot; a folder where the game expects a file
+    // (the save, say) is recorded as such, since the game treats it otherwise than a missing one.
     struct DataFile {
         std::string name;
         std::string bytes;
+        bool folder = false;
     };
     struct Header {
         uint64_t seed = 0;

@@ -104,6 +104,12 @@ ReplayResult Replay(const SessionRecord& record, const ReplayOptions& replayOpti
     const auto& header = record.header;
     ReplayFolder folder;
     for (const auto& file : header.dataFiles) {
+        if (file.folder) {
+            std::error_code ec;
+            fs::create_directory(folder.Data() / file.name, ec);
+            if (ec) return Failure(2, "cannot make '" + file.name + "' in the replay's data folder");
+            continue;
+        }
         std::ofstream out(folder.Data() / file.name, std::ios::binary | std::ios::trunc);
         out << file.bytes;
         if (!out) return Failure(2, "cannot write '" + file.name + "' into the replay's data folder");
