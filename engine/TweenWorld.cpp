@@ -301,10 +301,14 @@ namespace {
 
 const char* TweenerName(TweenerKind kind) {
     switch (kind) {
-        case TweenerKind::Empty: return "empty";
-        case TweenerKind::Float: return "float";
-        case TweenerKind::Vec3: return "vec3";
-        case TweenerKind::Path: return "path";
+        case TweenerKind::Empty:
+            return "empty";
+        case TweenerKind::Float:
+            return "float";
+        case TweenerKind::Vec3:
+            return "vec3";
+        case TweenerKind::Path:
+            return "path";
     }
     return "?";
 }

@@ -235,9 +235,11 @@ int main(int argc, char** argv) {
         "replay", "run a recorded console session again headless and print the hashes of its end");
     replay->add_option("FILE", settings.replayFile, "the record written by `archipel console --record`")
         ->required();
-    replay->add_flag("--check", settings.check,
-                     "compare with the hashes stored in the record; exit 1 with the difference when they differ");
-    replay->add_option("--content-dir", settings.contentDir, "the content folder instead of the recorded one");
+    replay->add_flag(
+        "--check", settings.check,
+        "compare with the hashes stored in the record; exit 1 with the difference when they differ");
+    replay->add_option("--content-dir", settings.contentDir,
+                       "the content folder instead of the recorded one");
     replay->add_option("--state", settings.stateOut, "write the player record at the end to FILE (JSON)");
     replay->add_option("--world", settings.worldOut, "write the world description at the end to FILE (JSON)");
     replay->add_flag("--echo-log", settings.echoLog, "copy log lines to standard error");

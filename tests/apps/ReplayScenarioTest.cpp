@@ -38,7 +38,8 @@ protected:
     };
 
     // Records `session` on the data folder `data` (fresh unless a session ran there before).
-    std::filesystem::path Record(const Session& session, const std::string& name, const std::string& data = "data") {
+    std::filesystem::path Record(const Session& session, const std::string& name,
+                                 const std::string& data = "data") {
         const auto dataFolder = folder.Path() / data;
         std::filesystem::create_directories(dataFolder);
         if (!session.firstStart) testing::PresetDevicePrefs(dataFolder);
@@ -105,8 +106,8 @@ TEST_F(Replays, RecordedSessionsReplayToTheirRecordedHashes) {
         const auto file = Record(session, name, name);
         const SessionRecord record = SessionRecord::Read(file);
         ASSERT_TRUE(record.end.has_value());
-        EXPECT_EQ(record.commands.size(), static_cast<size_t>(std::count(session.script.begin(),
-                                                                         session.script.end(), '\n')));
+        EXPECT_EQ(record.commands.size(),
+                  static_cast<size_t>(std::count(session.script.begin(), session.script.end(), '\n')));
 
         ReplayOptions options;
         options.check = true;
@@ -119,8 +120,10 @@ TEST_F(Replays, RecordedSessionsReplayToTheirRecordedHashes) {
         options.worldOut = folder.Path() / (name + "-world-2.json");
         const ReplayResult second = ReplayFile(file, options);
         EXPECT_EQ(second.exitCode, 0) << second.report.dump();
-        EXPECT_EQ(ReadText(folder.Path() / (name + "-state-1.json")), ReadText(folder.Path() / (name + "-state-2.json")));
-        EXPECT_EQ(ReadText(folder.Path() / (name + "-world-1.json")), ReadText(folder.Path() / (name + "-world-2.json")));
+        EXPECT_EQ(ReadText(folder.Path() / (name + "-state-1.json")),
+                  ReadText(folder.Path() / (name + "-state-2.json")));
+        EXPECT_EQ(ReadText(folder.Path() / (name + "-world-1.json")),
+                  ReadText(folder.Path() / (name + "-world-2.json")));
         EXPECT_EQ(first.report["player"], record.end->playerHash);
         EXPECT_EQ(first.report["world"], record.end->worldHash);
         EXPECT_EQ(first.report["failed"], record.end->failed.size());
@@ -130,8 +133,8 @@ TEST_F(Replays, RecordedSessionsReplayToTheirRecordedHashes) {
 // A second session on the data folder the first one left (its save, its store) is recorded with
 // those files, and replays on its own; the first one still replays as well.
 TEST_F(Replays, ASessionAfterASavedOneReplaysFromTheRecordedDataFolder) {
-    const auto first = Record({"run 2\ngrant soft 300\nslot buy 0\nbuild 0 lumberyard\nbuy gems_pouch\nrun 10\n"},
-                              "first");
+    const auto first =
+        Record({"run 2\ngrant soft 300\nslot buy 0\nbuild 0 lumberyard\nbuy gems_pouch\nrun 10\n"}, "first");
     const auto second = Record({"clock advance 7200\nrun 2\nbuildings\nbuy gems_pouch\nrun 5\n"}, "second");
     const SessionRecord record = SessionRecord::Read(second);
     std::vector<std::string> names;
@@ -157,13 +160,15 @@ TEST_F(Replays, ASessionAfterASavedOneReplaysFromTheRecordedDataFolder) {
 TEST_F(Replays, TheRemoteFileIsRecordedWithTheSession) {
     const std::string script = "run 2\ngrant exp 150\nrun 1\n";
     const auto plain = Record({script}, "plain", "plain");
-    const auto remote = Record({script, false, false, 21, R"({"210001":{"expMutliplier":2.5}})"}, "remote", "remote");
+    const auto remote =
+        Record({script, false, false, 21, R"({"210001":{"expMutliplier":2.5}})"}, "remote", "remote");
     ReplayOptions options;
     options.check = true;
     options.stateOut = folder.Path() / "remote-state.json";
     const ReplayResult replayed = ReplayFile(remote, options);
     EXPECT_EQ(replayed.exitCode, 0) << replayed.report.dump();
-    EXPECT_EQ(Json::parse(ReadText(folder.Path() / "remote-state.json"))["playerExperience"]["multiplier"], 2.5);
+    EXPECT_EQ(Json::parse(ReadText(folder.Path() / "remote-state.json"))["playerExperience"]["multiplier"],
+              2.5);
     EXPECT_NE(replayed.report["player"], Replay(plain).report["player"]);
 }
 
@@ -184,7 +189,8 @@ TEST_F(Replays, AChangedCommandChangesTheHashesAndFailsTheCheck) {
     const ReplayResult checked = Replay(file);
     EXPECT_EQ(checked.exitCode, 1);
     EXPECT_EQ(checked.report["ok"], false);
-    EXPECT_NE(checked.report["error"].get<std::string>().find("the player record hashes to"), std::string::npos)
+    EXPECT_NE(checked.report["error"].get<std::string>().find("the player record hashes to"),
+              std::string::npos)
         << checked.report.dump();
 
     // A run a frame longer moves the world on: the frame counter, the clocks, walking workers.
@@ -237,20 +243,25 @@ TEST_F(Replays, BrokenRecordsAreRefusedWithTheReason) {
         {with(2, "[1, 2]"), "line 3: expected a JSON object"},
         {with(2, R"({"session": 0, "frame": -4, "line": "run 1"})"), "line 3: \"frame\" must be from 0"},
         {with(2, R"({"session": 0, "line": "run 1"})"), "line 3: \"frame\" is missing"},
-        {with(2, R"({"session": 0, "frame": 1e30, "line": "run 1"})"), "line 3: \"frame\" must be a whole number"},
+        {with(2, R"({"session": 0, "frame": 1e30, "line": "run 1"})"),
+         "line 3: \"frame\" must be a whole number"},
         {with(2, R"({"session": 0, "frame": 0, "line": 5})"), "line 3: \"line\" must be a text"},
         {with(3, R"({"session": 0, "frame": 1, "line": "run 1"})"), "line 4: a command cannot start before"},
-        {join({lines[0], lines[1], lines[2], lines[4]}), "line 4: the end line counts 3 commands, but the record holds 2"},
-        {join({lines[0], lines[1], lines[2], lines[3], lines[4], lines[3]}), "line 6: nothing may follow the end line"},
+        {join({lines[0], lines[1], lines[2], lines[4]}),
+         "line 4: the end line counts 3 commands, but the record holds 2"},
+        {join({lines[0], lines[1], lines[2], lines[3], lines[4], lines[3]}),
+         "line 6: nothing may follow the end line"},
         {join({lines[1], lines[2]}), "line 1: this is not a session record"},
         {headerWith("\"version\":1", "\"version\":99"), "record version 99 is not one this build reads"},
         {headerWith("\"seed\":21", "\"seed\":\"21\""), "\"seed\" must be a whole number from 0"},
         {headerWith("\"dataFiles\":[{\"name\":\"prefs.json\"", "\"dataFiles\":[{\"name\":\"../prefs.json\""),
          "\"../prefs.json\" is not a plain file name"},
-        {headerWith("\"dataFiles\":[{\"name\":\"prefs.json\",\"text\"", "\"dataFiles\":[{\"name\":\"prefs.json\",\"base64\""),
+        {headerWith("\"dataFiles\":[{\"name\":\"prefs.json\",\"text\"",
+                    "\"dataFiles\":[{\"name\":\"prefs.json\",\"base64\""),
          "\"base64\" is not base64"},
         {with(0, "{}"), "line 1: this is not a session record"},
-        {headerWith("\"contentDir\":\"", "\"contentDir\":\"/nonexistent"), "is not here; give the content with --content-dir"},
+        {headerWith("\"contentDir\":\"", "\"contentDir\":\"/nonexistent"),
+         "is not here; give the content with --content-dir"},
         {std::string("\xff\xfe{}\n"), "line 1: not a JSON line"},
     };
     for (const auto& [text, expected] : cases) {
@@ -304,7 +315,10 @@ TEST_F(Replays, UnfinishedAndHandMadeRecords) {
     EXPECT_EQ(gaps.report["frame"], bootFrames + 150);
 
     WriteText(file, header + SessionRecord::CommandJson({1, bootFrames, "run 1", 0}).dump() + "\n");
-    EXPECT_NE(Replay(file, false).report["error"].get<std::string>().find("recorded in run 1, but the replay is in run 0"),
+    EXPECT_NE(Replay(file, false)
+                  .report["error"]
+                  .get<std::string>()
+                  .find("recorded in run 1, but the replay is in run 0"),
               std::string::npos);
 }
 
@@ -314,8 +328,9 @@ TEST_F(Replays, TheExecutableRecordsAndReplaysAcrossProcesses) {
     const auto data = folder.Path() / "data";
     std::filesystem::create_directories(data);
     testing::PresetDevicePrefs(data);
-    WriteText(folder.Path() / "script.txt", "run 2\ngrant soft 150\nslot buy 0\nbuild 0 lumberyard\nrun 10\nsave\n"
-                                            "restart\nrun 5\n");
+    WriteText(folder.Path() / "script.txt",
+              "run 2\ngrant soft 150\nslot buy 0\nbuild 0 lumberyard\nrun 10\nsave\n"
+              "restart\nrun 5\n");
     const auto file = folder.Path() / "session.jsonl";
     const std::string binary = ARCHIPEL_BINARY;
     const std::string record = binary + " console --no-tutorial --data-dir " + data.string() + " --script " +
@@ -328,7 +343,8 @@ TEST_F(Replays, TheExecutableRecordsAndReplaysAcrossProcesses) {
     EXPECT_FALSE(recorded.header.tutorials);
 
     const auto out = folder.Path() / "replay.txt";
-    const std::string replay = binary + " replay --check " + file.string() + " > " + out.string() + " 2>/dev/null";
+    const std::string replay =
+        binary + " replay --check " + file.string() + " > " + out.string() + " 2>/dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(replay.c_str())), 0) << ReadText(out);
     const Json report = Json::parse(ReadText(out));
     EXPECT_EQ(report["player"], recorded.end->playerHash);

@@ -311,7 +311,8 @@ SessionRecord::Header SessionRecord::Capture(const HostOptions& options) {
     }
     std::sort(files.begin(), files.end());
     std::sort(folders.begin(), folders.end());
-    for (const auto& folder : folders) header.dataFiles.push_back(DataFile{folder.filename().string(), {}, true});
+    for (const auto& folder : folders)
+        header.dataFiles.push_back(DataFile{folder.filename().string(), {}, true});
     for (const auto& file : files) {
         const auto read = engine::ReadWholeFile(file);
         if (!read.Ok()) throw RecordError("the data folder cannot be recorded: " + read.error);
@@ -327,7 +328,8 @@ Json SessionRecord::HeaderJson(const Header& header) {
         if (header.remoteText) remote["text"] = *header.remoteText;
     }
     Json environment = Json::object();
-    for (const auto& [name, value] : header.environment) environment[name] = value ? Json(*value) : Json(nullptr);
+    for (const auto& [name, value] : header.environment)
+        environment[name] = value ? Json(*value) : Json(nullptr);
     Json files = Json::array();
     for (const auto& file : header.dataFiles) {
         Json entry{{"name", file.name}};
@@ -363,12 +365,9 @@ Json SessionRecord::CommandJson(const Command& command) {
 }
 
 Json SessionRecord::EndJson(const End& end) {
-    return Json{{"end", true},
-                {"session", end.session},
-                {"frame", end.frame},
-                {"commands", end.commands},
-                {"failed", end.failed},
-                {"player", end.playerHash},
+    return Json{{"end", true},           {"session", end.session},
+                {"frame", end.frame},    {"commands", end.commands},
+                {"failed", end.failed},  {"player", end.playerHash},
                 {"world", end.worldHash}};
 }
 
@@ -409,8 +408,7 @@ SessionRecord SessionRecord::Parse(const std::string& text, const std::string& o
         try {
             doc = engine::JsonText::Parse<Json>(line);
         } catch (const std::exception& e) {
-            if (cut)
-                throw RecordError(where + ": the record is cut off in the middle of a line");
+            if (cut) throw RecordError(where + ": the record is cut off in the middle of a line");
             throw RecordError(where + ": not a JSON line: " + e.what());
         }
         if (!doc.is_object()) throw RecordError(where + ": expected a JSON object");
@@ -428,8 +426,9 @@ SessionRecord SessionRecord::Parse(const std::string& text, const std::string& o
             end.frame = r.Integer("frame", 0, std::numeric_limits<int64_t>::max());
             end.commands = static_cast<size_t>(r.Integer("commands", 0, std::numeric_limits<int64_t>::max()));
             if (end.commands != record.commands.size())
-                r.Fail(fmt::format("the end line counts {} commands, but the record holds {}: lines are missing",
-                                   end.commands, record.commands.size()));
+                r.Fail(
+                    fmt::format("the end line counts {} commands, but the record holds {}: lines are missing",
+                                end.commands, record.commands.size()));
             const Json& failed = r.At("failed");
             if (!failed.is_array()) r.Fail("\"failed\" must be an array of command numbers");
             for (const auto& index : failed) {
@@ -484,7 +483,8 @@ SessionRecorder::SessionRecorder(const fs::path& file, const SessionRecord::Head
 
 void SessionRecorder::Attach(Console& console) {
     console.onCommand = [this](const Console::CommandStart& start) {
-        WriteLine(SessionRecord::CommandJson(SessionRecord::Command{start.session, start.frame, start.line, 0}));
+        WriteLine(
+            SessionRecord::CommandJson(SessionRecord::Command{start.session, start.frame, start.line, 0}));
     };
     console.onAnswer = [this](const Console::Json& answer) {
         const auto ok = answer.find("ok");

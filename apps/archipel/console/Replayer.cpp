@@ -89,7 +89,8 @@ ReplayResult Failure(int exitCode, const std::string& error, Json details = Json
 }
 
 // The first command that failed in one run and answered in the other, or nothing.
-std::optional<size_t> FirstDifference(const std::vector<size_t>& recorded, const std::vector<size_t>& replayed) {
+std::optional<size_t> FirstDifference(const std::vector<size_t>& recorded,
+                                      const std::vector<size_t>& replayed) {
     size_t i = 0;
     while (i < recorded.size() && i < replayed.size() && recorded[i] == replayed[i]) ++i;
     if (i == recorded.size() && i == replayed.size()) return std::nullopt;
@@ -117,7 +118,8 @@ ReplayResult Replay(const SessionRecord& record, const ReplayOptions& replayOpti
 
     HostOptions options;
     options.dataFolder = folder.Data();
-    options.contentFolder = replayOptions.contentDir ? *replayOptions.contentDir : fs::path(header.contentDir);
+    options.contentFolder =
+        replayOptions.contentDir ? *replayOptions.contentDir : fs::path(header.contentDir);
     options.seed = header.seed;
     options.startUnix = header.clock;
     options.utcOffset = header.utcOffset;
@@ -153,13 +155,15 @@ ReplayResult Replay(const SessionRecord& record, const ReplayOptions& replayOpti
     std::optional<std::string> divergence;
     for (const auto& command : record.commands) {
         if (crashed) {
-            divergence = fmt::format("{}: the recorded session went on after the store's crash, the replay "
-                                     "cannot",
-                                     where(command));
+            divergence = fmt::format(
+                "{}: the recorded session went on after the store's crash, the replay "
+                "cannot",
+                where(command));
             break;
         }
         if (console.QuitRequested()) {
-            divergence = fmt::format("{}: the game has quit in the replay before this command", where(command));
+            divergence =
+                fmt::format("{}: the game has quit in the replay before this command", where(command));
             break;
         }
         if (command.session != console.Session()) {
@@ -234,7 +238,8 @@ ReplayResult Replay(const SessionRecord& record, const ReplayOptions& replayOpti
         const bool failedNow = std::find(failed.begin(), failed.end(), *index) != failed.end();
         std::string why;
         if (failedNow) {
-            const auto at = static_cast<size_t>(std::find(failed.begin(), failed.end(), *index) - failed.begin());
+            const auto at =
+                static_cast<size_t>(std::find(failed.begin(), failed.end(), *index) - failed.begin());
             why = fmt::format("answered in the recording but failed in the replay: {}", errors[at]);
         } else {
             why = "failed in the recording but answered in the replay";
@@ -243,9 +248,10 @@ ReplayResult Replay(const SessionRecord& record, const ReplayOptions& replayOpti
     }
     std::vector<std::string> differences;
     if (end.session != console.Session() || end.frame != console.Frame())
-        differences.push_back(fmt::format("the recording ended in run {} at frame {}, the replay in run {} at "
-                                          "frame {}",
-                                          end.session, end.frame, console.Session(), console.Frame()));
+        differences.push_back(
+            fmt::format("the recording ended in run {} at frame {}, the replay in run {} at "
+                        "frame {}",
+                        end.session, end.frame, console.Session(), console.Frame()));
     if (end.playerHash != digest.playerHash)
         differences.push_back(fmt::format("the player record hashes to {}, the recorded one to {}",
                                           digest.playerHash, end.playerHash));
