@@ -155,10 +155,8 @@ ReplayResult Replay(const SessionRecord& record, const ReplayOptions& replayOpti
     std::optional<std::string> divergence;
     for (const auto& command : record.commands) {
         if (crashed) {
-            divergence = fmt::format(
-                "{}: the recorded session went on after the store's crash, the replay "
-                "cannot",
-                where(command));
+            divergence =
+                fmt::format("{}: the recorded session went on after the store's crash", where(command));
             break;
         }
         if (console.QuitRequested()) {
@@ -190,7 +188,7 @@ ReplayResult Replay(const SessionRecord& record, const ReplayOptions& replayOpti
         if (auto* store = dynamic_cast<engine::LocalStore*>(services.purchases.get()))
             store->onCrash = [&crashed] { crashed = true; };
         const auto answer = console.Execute(command.line);
-        if (answer && (*answer)["ok"] != true) {
+        if (answer && answer->value("ok", false) != true) {
             failed.push_back(ran);
             const auto error = answer->find("error");
             errors.push_back(error != answer->end() && error->is_string() ? error->get<std::string>() : "");
