@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <random>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -150,9 +149,18 @@ std::shared_ptr<PurchaseListener> LocalStore::Listener() const {
 }
 
 std::string LocalStore::NewTransactionID() {
-    std::random_device rd;
-    const uint64_t value = (static_cast<uint64_t>(rd()) << 32) ^ rd();
-    return fmt::format("local-{:016x}", value);
+    // A run on the same seed and data folder as an earlier one draws the same ids again; the ones
+    // this store knows are skipped, so no purchase is taken for one delivered before.
+    auto known = [this](const std::string& id) {
+        return std::find(finished_.begin(), finished_.end(), id) != finished_.end() ||
+               std::any_of(pending_.begin(), pending_.end(),
+                           [&](const Transaction& t) { return t.purchase.transactionID == id; });
+    };
+    std::string id;
+    do {
+        id = fmt::format("local-{:016x}", transactionIds_.Get().Next64());
+    } while (known(id));
+    return id;
 }
 
 void LocalStore::Initialize(const std::vector<std::string>& productIDs,

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Random.h"
+
 namespace archipel::engine {
 
 // The in-app purchase service of the phone platform: consumable products by store id, a purchase
@@ -142,6 +144,9 @@ private:
     bool initialized_ = false;
     bool crashed_ = false;
     std::string error_;
+    // Transaction ids come from the run's seeded streams, so a seeded run replays its purchases
+    // (the delivered ids are part of the save).
+    NamedGenerator<Random> transactionIds_{"local store transactions"};
 };
 
 }  // namespace archipel::engine

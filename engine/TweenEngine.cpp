@@ -173,4 +173,8 @@ int TweenEngine::ActiveCount() const {
     return world_->ActiveCount();
 }
 
+nlohmann::ordered_json TweenEngine::Describe() const {
+    return world_->Snapshot();
+}
+
 }  // namespace archipel::engine

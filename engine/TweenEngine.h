@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Easing.h"
 #include "engine/FrameTime.h"
 #include "engine/Math.h"
@@ -76,6 +78,8 @@ public:
     void KillAll(bool complete = false);
     // Top-level tweens and sequences alive (tweens inside sequences count with their sequence).
     int ActiveCount() const;
+    // The live top-level tweens and sequences in start order: kind, settings and progress.
+    nlohmann::ordered_json Describe() const;
 
 private:
     std::shared_ptr<detail::TweenWorld> world_;

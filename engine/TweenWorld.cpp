@@ -297,6 +297,60 @@ void TweenWorld::Flush() {
     flushing_ = false;
 }
 
+namespace {
+
+const char* TweenerName(TweenerKind kind) {
+    switch (kind) {
+        case TweenerKind::Empty:
+            return "empty";
+        case TweenerKind::Float:
+            return "float";
+        case TweenerKind::Vec3:
+            return "vec3";
+        case TweenerKind::Path:
+            return "path";
+    }
+    return "?";
+}
+
+nlohmann::ordered_json DescribeNode(const TweenNode& node) {
+    nlohmann::ordered_json out{{"kind", node.isSequence ? "sequence" : TweenerName(node.tweener)},
+                               {"duration", node.duration},
+                               {"loops", node.loops},
+                               {"loopType", static_cast<int>(node.loopType)},
+                               {"delay", node.delay},
+                               {"elapsedDelay", node.elapsedDelay},
+                               {"position", node.position},
+                               {"completedLoops", node.completedLoops},
+                               {"ease", std::string(EaseName(node.ease))},
+                               {"realTime", node.realTime},
+                               {"playing", node.playing},
+                               {"complete", node.complete},
+                               {"started", node.started}};
+    if (node.tweener == TweenerKind::Float) out["values"] = {node.fromF, node.toF};
+    if (node.tweener == TweenerKind::Vec3 || node.tweener == TweenerKind::Path)
+        out["values"] = {node.fromV.x, node.fromV.y, node.fromV.z, node.toV.x, node.toV.y, node.toV.z};
+    if (node.isSequence) {
+        auto items = nlohmann::ordered_json::array();
+        for (const auto& item : node.items) {
+            nlohmann::ordered_json entry{{"start", item.start}};
+            if (item.child) entry["tween"] = DescribeNode(*item.child);
+            items.push_back(std::move(entry));
+        }
+        out["items"] = std::move(items);
+    }
+    return out;
+}
+
+}  // namespace
+
+nlohmann::ordered_json TweenWorld::Snapshot() const {
+    auto out = nlohmann::ordered_json::array();
+    for (const TweenNode* node : roots_)
+        if (node && !node->dead && node->IsRoot()) out.push_back(DescribeNode(*node));
+    return out;
+}
+
 void TweenWorld::SetCapacity(int tweens, int sequences) {
     const auto fill = [this](std::vector<TweenNode*>& pool, int count, bool sequence) {
         pool.reserve(static_cast<size_t>(std::max(count, 0)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,6 +53,10 @@ public:
     bool IsTweening(uint64_t link) const;
     void KillAll(bool complete);
     int ActiveCount() const { return liveRoots_; }
+    // Every live top-level tween and sequence in start order, with its settings and how far it
+    // has played (what a replay compares; links and ids, which name objects of one run, are left
+    // out).
+    nlohmann::ordered_json Snapshot() const;
     // The generator of shake directions: the run's "tweens" stream unless seeded here.
     Random& Rng() { return seeded_ ? *seeded_ : named_.Get(); }
     void SetRandomSeed(uint64_t seed) { seeded_.emplace(seed); }

@@ -6,6 +6,8 @@
 #include <CLI/CLI.hpp>
 
 #include "apps/archipel/console/Console.h"
+#include "apps/archipel/console/Recorder.h"
+#include "apps/archipel/console/Replayer.h"
 #include "apps/archipel/simulate/Policy.h"
 #include "apps/archipel/simulate/Simulator.h"
 #include "engine/DataFolder.h"
@@ -31,6 +33,13 @@ struct Settings {
     bool noTutorial = false;
     // The desktop's.
     std::optional<std::string> screenshot;
+    // The console's session record, written as it runs.
+    std::optional<std::string> record;
+    // The replay's.
+    std::string replayFile;
+    bool check = false;
+    std::optional<std::string> stateOut;
+    std::optional<std::string> worldOut;
     int frames = 120;
     int width = 1280;
     int height = 720;
@@ -72,7 +81,21 @@ int RunConsole(const Settings& settings) {
             return 2;
         }
     }
-    Console console(MakeHostOptions(settings, std::nullopt));
+    HostOptions options = MakeHostOptions(settings, std::nullopt);
+    std::unique_ptr<SessionRecorder> recorder;
+    if (settings.record) {
+        // The seed and the clock are fixed and the data folder taken before anything reads them.
+        SessionRecord::Pin(options);
+        try {
+            recorder = std::make_unique<SessionRecorder>(*settings.record, SessionRecord::Capture(options));
+        } catch (const RecordError& e) {
+            PrintError(e.what());
+            std::cerr << "archipel: " << e.what() << '\n';
+            return 2;
+        }
+    }
+    Console console(options);
+    if (recorder) recorder->Attach(console);
     if (auto error = console.Boot()) {
         PrintError("the game cannot start: " + *error);
         std::cerr << "archipel: the game cannot start: " << *error << '\n';
@@ -80,7 +103,26 @@ int RunConsole(const Settings& settings) {
     }
     const int failed =
         console.RunLines(settings.script ? static_cast<std::istream&>(scriptFile) : std::cin, std::cout);
+    if (recorder) recorder->End(console);
     return (settings.script && failed > 0) ? 1 : 0;
+}
+
+int RunReplay(const Settings& settings) {
+    if (settings.echoLog) {
+        engine::EngineLog::SetSink([](const engine::LogLine& line) {
+            std::cerr << "[" << engine::LogLevelName(line.level) << "] " << line.text << '\n';
+        });
+    }
+    ReplayOptions options;
+    options.check = settings.check;
+    if (settings.contentDir) options.contentDir = std::filesystem::path(*settings.contentDir);
+    if (settings.stateOut) options.stateOut = std::filesystem::path(*settings.stateOut);
+    if (settings.worldOut) options.worldOut = std::filesystem::path(*settings.worldOut);
+    const ReplayResult result = ReplayFile(settings.replayFile, options);
+    std::cout << result.report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    if (result.exitCode != 0 && result.report.contains("error"))
+        std::cerr << "archipel replay: " << result.report["error"].get<std::string>() << '\n';
+    return result.exitCode;
 }
 
 #ifdef ARCHIPEL_FRONTEND
@@ -187,6 +229,23 @@ int main(int argc, char** argv) {
         target->add_flag("--no-tutorial", settings.noTutorial,
                          "start with every tutorial completed (a tester's shortcut to the free game)");
     }
+    console->add_option("--record", settings.record,
+                        "record the session to FILE (JSON lines): the boot, every command with its frame, "
+                        "and the hashes of the end, for `archipel replay`");
+
+    auto* replay = app.add_subcommand(
+        "replay", "run a recorded console session again headless and print the hashes of its end");
+    replay->add_option("FILE", settings.replayFile, "the record written by `archipel console --record`")
+        ->required();
+    replay->add_flag(
+        "--check", settings.check,
+        "compare with the hashes stored in the record; exit 1 with the difference when they differ");
+    replay->add_option("--content-dir", settings.contentDir,
+                       "the content folder instead of the recorded one");
+    replay->add_option("--state", settings.stateOut, "write the player record at the end to FILE (JSON)");
+    replay->add_option("--world", settings.worldOut, "write the world description at the end to FILE (JSON)");
+    replay->add_flag("--echo-log", settings.echoLog, "copy log lines to standard error");
+
     app.add_option("--screenshot", settings.screenshot,
                    "render --frames frames, write the last one to FILE (PNG) and exit");
     app.add_option("--frames", settings.frames, "frames to render before the screenshot (1/60 s each)")
@@ -266,6 +325,7 @@ int main(int argc, char** argv) {
 
     try {
         if (console->parsed()) return RunConsole(settings);
+        if (replay->parsed()) return RunReplay(settings);
 #ifdef ARCHIPEL_FRONTEND
         return RunDesktop(settings);
 #else

@@ -24,6 +24,16 @@ namespace {
 // Bodies closer than this on the ground are pushed apart.
 constexpr float kUnitSpacing = 0.9f;
 
+// The running battle's scenario points into the content of one run: a run that ends in the middle
+// of a battle (a restart, a quit) leaves nothing of it to the next run, whose content is another.
+const bool arenaComponentRegistered = [] {
+    engine::Engine::AddStaticReset([] {
+        ArenaComponent::BattleScenario = nullptr;
+        ArenaComponent::Instance = nullptr;
+    });
+    return true;
+}();
+
 template <class List>
 std::vector<std::pair<uint64_t, int32_t>> CountByKind(const List& kinds) {
     std::vector<std::pair<uint64_t, int32_t>> out;
@@ -46,6 +56,7 @@ UnitData* UnitRecord(uint64_t id) {
 }  // namespace
 
 const BattleScenariosConfig* ArenaComponent::Scenarios() {
+    (void)arenaComponentRegistered;
     const auto* registry = MasterConfig::Current();
     return registry ? registry->Get<BattleScenariosConfig>() : nullptr;
 }

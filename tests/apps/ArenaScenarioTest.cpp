@@ -7,6 +7,7 @@
 
 #include "core/app/App.h"
 #include "core/save/Player.h"
+#include "game/arena/ArenaComponent.h"
 #include "tests/support/ConsoleScenario.h"
 
 namespace archipel::arena_scenario_test {
@@ -117,6 +118,21 @@ TEST_F(ArenaScenario, ALostBattleMarksTheDeadAndKeepsTheScenario) {
     Run("run 1");
     Run("unit resurrect all");
     EXPECT_EQ(Run("units")["ready"], 5);
+}
+
+// The battle's scenario points into the content of its run: a restart in the middle of a battle
+// leaves none behind for the next run (it pointed into content that was gone).
+TEST_F(ArenaScenario, ARestartInTheMiddleOfABattleLeavesNoScenarioBehind) {
+    testing::TempFolder folder;
+    Boot(folder);
+    Prepare();
+    Run("arena open");
+    Run("run 3");
+    ASSERT_NE(ArenaComponent::BattleScenario, nullptr);
+    Run("restart");
+    EXPECT_EQ(ArenaComponent::BattleScenario, nullptr);
+    Run("run 2");
+    EXPECT_NE(Refusal("arena").find("no battle"), std::string::npos);
 }
 
 TEST_F(ArenaScenario, TheSameSeedAndCommandsFightTheSameBattle) {

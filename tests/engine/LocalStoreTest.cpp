@@ -7,6 +7,7 @@
 
 #include "engine/DataFolder.h"
 #include "engine/PurchaseService.h"
+#include "engine/Random.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel {
@@ -148,6 +149,39 @@ TEST_F(LocalStoreTest, ReceiptsAreCheckedAgainstTheirPurchase) {
         EXPECT_FALSE(LocalStore::IsValidReceipt(broken)) << broken.productID << " " << broken.receipt;
     EXPECT_EQ(LocalStore::OutcomeFromName("crash"), LocalStore::Outcome::Crash);
     EXPECT_FALSE(LocalStore::OutcomeFromName("maybe").has_value());
+}
+
+// Transaction ids are part of the save (the delivered ones), so a seeded run draws the same ids
+// again; a run on the same seed that finds those ids in the store's own history skips them, so a
+// new purchase is never taken for one delivered before.
+TEST_F(LocalStoreTest, TransactionIdsFollowTheRunSeedAndNeverRepeatAKnownOne) {
+    struct SeedScope {
+        std::optional<uint64_t> before = engine::Seeds::RunSeed();
+        ~SeedScope() { engine::Seeds::SetRunSeed(before); }
+    } restoreSeed;
+    auto idsOfTwoPurchases = [&](const std::filesystem::path& stateFile) {
+        engine::Seeds::SetRunSeed(77);
+        auto listener = std::make_shared<Listener>();
+        LocalStore store(catalogue, stateFile);
+        store.Initialize({"gems"}, listener);
+        store.InitiatePurchase("gems");
+        store.InitiatePurchase("gems");
+        std::vector<std::string> ids;
+        for (const auto& purchase : listener->delivered) ids.push_back(purchase.transactionID);
+        return ids;
+    };
+    const auto first = idsOfTwoPurchases(folder.Path() / "first.json");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_EQ(idsOfTwoPurchases(folder.Path() / "second.json"), first) << "the same seed, the same ids";
+
+    // The same seed on the first store's history: both earlier ids are known, so neither returns.
+    const auto again = idsOfTwoPurchases(folder.Path() / "first.json");
+    ASSERT_EQ(again.size(), 2u);
+    for (const auto& id : again) {
+        EXPECT_NE(id, first[0]);
+        EXPECT_NE(id, first[1]);
+    }
 }
 
 }  // namespace local_store_test

@@ -536,6 +536,21 @@ bool Console::ReadLine(std::istream& in, std::string& line) {
 }
 
 std::optional<Console::Json> Console::Execute(const std::string& line) {
+    if (!onCommand && !onAnswer) return ExecuteLine(line);
+    std::string error;
+    const auto words = line.size() > kMaxLineBytes ? std::nullopt : CommandArgs::Split(line, error);
+    const bool command = !words || !IsComment(*words);
+    if (command && onCommand) onCommand(CommandStart{line, restarts_, host_->Engine().Time().frameCount});
+    auto answer = ExecuteLine(line);
+    if (command && answer && onAnswer) onAnswer(*answer);
+    return answer;
+}
+
+void Console::Finish() {
+    if (host_->Booted()) QuitGame();
+}
+
+std::optional<Console::Json> Console::ExecuteLine(const std::string& line) {
     if (line.size() > kMaxLineBytes)
         return Json{{"ok", false},
                     {"error", fmt::format("the line is longer than the {} bytes a command may have: {}",
@@ -587,7 +602,7 @@ int Console::RunLines(std::istream& in, std::ostream& out, bool quitAtEnd) {
         out << answer->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out.flush();
     }
-    if (quitAtEnd && host_->Booted()) QuitGame();
+    if (quitAtEnd) Finish();
     return failed;
 }
 

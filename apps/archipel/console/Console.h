@@ -49,6 +49,24 @@ public:
 
     bool QuitRequested() const { return quitRequested_; }
     GameHost& Host() { return *host_; }
+    // Quits the way the application does when the input ends; nothing once the game has quit.
+    void Finish();
+
+    // The run the console is in: 0 from the boot, one more after every restart.
+    int Session() const { return restarts_; }
+    // The frame counter of the current run's game loop.
+    int64_t Frame() const { return host_->Engine().Time().frameCount; }
+
+    // A command about to run: its line, and the run and frame it starts at. Called for every line
+    // that is a command, before it runs, so a recorder keeps even a command the process dies in.
+    struct CommandStart {
+        const std::string& line;
+        int session;
+        int64_t frame;
+    };
+    std::function<void(const CommandStart&)> onCommand;
+    // The answer of a command announced to onCommand, once it has run.
+    std::function<void(const Json&)> onAnswer;
 
     // Longer lines are refused, and never held whole in memory.
     static constexpr size_t kMaxLineBytes = 64 * 1024;
@@ -57,6 +75,8 @@ public:
     static bool ReadLine(std::istream& in, std::string& line);
 
 private:
+    std::optional<Json> ExecuteLine(const std::string& line);
+
     struct Command {
         std::string usage;
         std::string help;
