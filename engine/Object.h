@@ -93,11 +93,6 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The engine calls Update and LateUpdate only on components that have them: the empty ones
-    // here tell it so the first time they run, and it stops calling them. An override therefore
-    // never calls these (there is nothing in them to call).
-    virtual void Update() { noUpdate_ = true; }
-    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -106,6 +101,13 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+
+    // The engine calls Update and LateUpdate only on components that have them: the empty ones
+    // here tell it so the first time they run, and it stops calling them. They are private, so an
+    // override cannot call them as its base (which would stop the override being called at all);
+    // a component overrides them with its own access.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;

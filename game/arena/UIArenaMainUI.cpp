@@ -37,7 +37,6 @@ void UIArenaMainUI::OnDisable() {
 }
 
 void UIArenaMainUI::Update() {
-    UIWindow::Update();
     // A new battle's arena (or none once it is gone).
     if (Arena != ArenaComponent::Instance) {
         Arena = ArenaComponent::Instance;
@@ -125,7 +124,6 @@ void UIArenaUnitSlots::OnDisable() {
 }
 
 void UIArenaUnitSlots::Update() {
-    UIWindow::Update();
     const ArenaComponent* arena = ArenaComponent::Instance;
     if (arena != shownArena_ || (arena && arena->SelectedUnitTplID() != shownSelection_)) Refresh();
 }

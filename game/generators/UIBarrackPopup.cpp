@@ -172,7 +172,6 @@ void UIBarrackPopup::OnDisable() {
 }
 
 void UIBarrackPopup::Update() {
-    UIWindow::Update();
     // The record may be gone (sold) or replaced; the slots never hold on to a stale barrack.
     if (Generator* barrack = Barrack(); barrack != generator) Set(barrack);
 }
