@@ -33,9 +33,9 @@ namespace {
 
 // Frames are where a run of the game spends its time (some 50 microseconds each under the
 // sanitizers): one input runs at most this many. Any span of game time is still in reach, in
-// long frames ("run 86400 0.001" is one day in 87 frames); the console's own limit on frames is
+// long frames ("run 86400 0.0002" is one day in 17 frames); the console's own limit on frames is
 // checked by its tests.
-constexpr double kMaxFramesPerInput = 100;
+constexpr double kMaxFramesPerInput = 30;
 constexpr int kFreshGameEvery = 20'000;
 
 // On a memory file system where there is one: the game saves every minute of play, with a sync.
