@@ -77,18 +77,25 @@ void Boot() {
     }
 }
 
-// Whether the line is a run of more frames than one input may take (it is left out, not run).
-// The frame rate is read within the console's own range; outside it the console refuses the line.
+// Whether the line runs more frames than one input may take (it is left out, not run): a run of
+// frames, or a finger held down for a while (at 60 frames per second). Numbers are read within
+// the console's own ranges; outside them the console refuses the line without running a frame.
 bool TooManyFrames(const std::string& line) {
     std::string error;
     const auto words = CommandArgs::Split(line, error);
-    if (!words || words->size() < 2 || words->size() > 3 || (*words)[0] != "run") return false;
+    if (!words || words->empty()) return false;
+    const auto& w = *words;
     try {
-        const double seconds = CommandArgs::Number((*words)[1], "SECONDS", 0.0);
-        const double fps = words->size() > 2 ? CommandArgs::Number((*words)[2], "FPS", 0.0001, 1000.0) : 60.0;
-        return !(seconds * fps < kMaxFramesPerInput + 0.5);
+        double frames = 0;
+        if (w[0] == "run" && (w.size() == 2 || w.size() == 3)) {
+            const double seconds = CommandArgs::Number(w[1], "SECONDS", 0.0);
+            frames = seconds * (w.size() == 3 ? CommandArgs::Number(w[2], "FPS", 0.0001, 1000.0) : 60.0);
+        } else if (w[0] == "hold" && w.size() == 3) {
+            frames = CommandArgs::Number(w[2], "SECONDS", 0.0, 3600.0) * 60.0;
+        }
+        return !(frames < kMaxFramesPerInput + 0.5);
     } catch (const ArgumentError&) {
-        return false;  // refused by the console itself
+        return false;
     }
 }
 
