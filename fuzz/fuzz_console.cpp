@@ -8,6 +8,12 @@
 // swapped under a running scene would be a state the game never reaches. Instead the game starts
 // afresh from an empty data folder every kFreshGameEvery inputs, so that what many inputs piled up
 // (a far clock, a maxed player) is not what every later one is tried on.
+//
+// Its options (fuzz/corpus/console.options) leave out libFuzzer's leak check after every input:
+// the game keeps what a command made (log lines, journal events, the record itself), so nearly
+// every input looked like a leak and was run again with a scan of the whole heap. LeakSanitizer
+// still checks at the end of the process. They also take the plain input schedule instead of the
+// entropic one, whose bookkeeping per feature cost a third of a run over the game's many features.
 #include <unistd.h>
 
 #include <cmath>
