@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -43,6 +44,9 @@ namespace {
 // checked by its tests.
 constexpr double kMaxFramesPerInput = 30;
 constexpr int kFreshGameEvery = 20'000;
+// A quit (the harness then boots the next start) or a restart costs a boot, some thousand inputs'
+// worth: one is tried at most this often, the others are left out.
+constexpr int kInputsPerBoot = 5'000;
 
 // On a memory file system where there is one: the game saves every minute of play, with a sync.
 std::filesystem::path DataFolder() {
@@ -65,12 +69,16 @@ void EmptyDataFolder() {
 
 std::unique_ptr<Console> console;
 int inputsSinceBoot = 0;
+int inputsSinceStart = 0;  // since a boot or a restart
+// Inputs left out (libFuzzer counts them as runs), told at the end of the process.
+long leftOut = 0;
 // The last record text read back and written again unchanged.
 std::string lastReadBack;
 
 void Boot() {
     console.reset();  // one game at a time: a host's end clears what the game set up
     inputsSinceBoot = 0;
+    inputsSinceStart = 0;
     HostOptions options;
     options.dataFolder = DataFolder();
     options.contentFolder = engine::DefaultContentFolder();
@@ -105,6 +113,16 @@ bool TooManyFrames(const std::string& line) {
     }
 }
 
+// Whether the line quits or restarts the game while the last start is too recent.
+bool StartsTooOften(const std::string& line) {
+    std::string error;
+    const auto words = CommandArgs::Split(line, error);
+    if (!words || words->empty() || ((*words)[0] != "quit" && (*words)[0] != "restart")) return false;
+    if (inputsSinceStart < kInputsPerBoot) return true;
+    inputsSinceStart = 0;
+    return false;
+}
+
 // After a command: the next start when the game quit, a fresh game now and then.
 int Done() {
     if (console->QuitRequested()) {
@@ -123,14 +141,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::EngineLog::SetSink(nullptr);
     EmptyDataFolder();
     Boot();
+    std::atexit([] { std::fprintf(stderr, "console: %ld inputs left out, not run\n", leftOut); });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One command line: a newline would make it a script, which the console reads line by line.
     std::string line(reinterpret_cast<const char*>(data), size);
-    if (line.find_first_of("\r\n") != std::string::npos) return -1;
-    if (TooManyFrames(line)) return -1;
+    if (line.find_first_of("\r\n") != std::string::npos || TooManyFrames(line)) return ++leftOut, -1;
+    ++inputsSinceStart;
+    if (StartsTooOften(line)) return ++leftOut, -1;
 
     const auto answer = console->Execute(line);
     if (answer && (!answer->is_object() || !answer->contains("ok"))) __builtin_trap();
