@@ -16,7 +16,6 @@
 // entropic one, whose bookkeeping per feature cost a third of a run over the game's many features.
 #include <unistd.h>
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -141,7 +140,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::EngineLog::SetSink(nullptr);
     EmptyDataFolder();
     Boot();
-    std::atexit([] { std::fprintf(stderr, "console: %ld inputs left out, not run\n", leftOut); });
+    // The game ends before the program's statics do: its listeners unsubscribe from event slots
+    // that are statics of their own (a global game would outlive them and reach destroyed slots).
+    std::atexit([] {
+        console.reset();
+        std::fprintf(stderr, "console: %ld inputs left out, not run\n", leftOut);
+    });
     return 0;
 }
 
