@@ -199,6 +199,7 @@ TEST_F(MonsterFight, TheOverlayStaysUntilItsHideSequenceHasPlayedAndComesBackWho
         game.Frames(30);
         EXPECT_FALSE(ui.shown);
         EXPECT_FALSE(ui.hiding);
+        EXPECT_NEAR(amount->transform().localScale.x, 0.f, 1e-3) << "round " << round << ": shrunk away";
         RunOut();
         EXPECT_FALSE(Fight().IsActive());
     }
