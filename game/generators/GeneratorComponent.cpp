@@ -13,6 +13,18 @@
 
 namespace archipel {
 
+namespace {
+// The time an interval of `length` seconds ran past its end on the frame it ended: it counts
+// toward the next interval, so a cycle or a dispatch interval lasts `length` seconds of play on
+// average at any frame rate. Never more than one interval: a frame longer than the interval still
+// ends one interval, not several.
+float Overrun(float elapsed, float length) {
+    const float over = elapsed - length;
+    if (!(length > 0.f) || !(over > 0.f)) return 0.f;
+    return over < length ? over : 0.f;
+}
+}  // namespace
+
 GeneratorComponent::~GeneratorComponent() {
     // A later set-up of the same record may have replaced this one already.
     if (App::Player && App::Player->generators.GetComponent(dataID) == this)
@@ -67,8 +79,9 @@ void GeneratorComponent::Tick(float deltaTime) {
     if (converter) data->TryAddRequiredItems();
 
     // Dispatch runs even while the building is full.
-    if (static_cast<float>(data->WorkerSentRate.Value()) <= sendTimer) {
-        sendTimer = 0.f;
+    const float sendRate = static_cast<float>(data->WorkerSentRate.Value());
+    if (sendRate <= sendTimer) {
+        sendTimer = Overrun(sendTimer, sendRate);
         if (slot) slot->TryCollect();
         data = Data();
         if (!data) return;
@@ -76,8 +89,9 @@ void GeneratorComponent::Tick(float deltaTime) {
     sendTimer += deltaTime;
 
     if (data->IsOverCapacity()) return;
-    if (Timer() >= static_cast<float>(data->ProductionTime.Value())) {
-        timer = 0.f;
+    const float cycle = static_cast<float>(data->ProductionTime.Value());
+    if (Timer() >= cycle) {
+        timer = Overrun(timer, cycle);
         // Never negative nor infinite, whatever the figure.
         data->producedAmount = Finite::Amount(data->producedAmount + data->ProductionPerCycle.Value());
         data->inventory.items.clear();

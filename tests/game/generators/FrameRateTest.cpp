@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/app/Events.h"
+#include "tests/game/generators/ProductionFixture.h"
+
+namespace archipel {
+namespace frame_rate_test {
+
+using testing::ProductionFixture;
+
+// The same game seconds played at a high and at a low frame rate give the same production: the
+// figures are seconds, not frames.
+class FrameRateTest : public ProductionFixture, public ::testing::WithParamInterface<double> {
+protected:
+    double Fps() const { return GetParam(); }
+};
+
+TEST_P(FrameRateTest, CyclesLastTheirSecondsWhateverTheFrameLength) {
+    // Lengths that are no whole number of frames at most rates.
+    Figure(producer->ProductionTime, 2.35);
+    Figure(producer->Capacity, 100000);
+    Figure(producer->WorkerCount, 0);
+    Build(*producer);
+    int cycles = 0;
+    Subscription counting(Events::OnGeneratorProducedItem, [&](GeneratorComponent&) { ++cycles; });
+
+    game.Engine().Advance(600.0, Fps());
+    // 600 / 2.35 = 255.3 cycles; the first one may end a frame late.
+    EXPECT_NEAR(cycles, 255, 1) << "at " << Fps() << " frames a second";
+}
+
+TEST_P(FrameRateTest, MotivatedCyclesLastHalfTheirSecondsWhateverTheFrameLength) {
+    Figure(producer->ProductionTime, 3.3);
+    Figure(producer->Capacity, 100000);
+    Figure(producer->WorkerCount, 0);
+    auto& slot = Build(*producer);
+    slot.GetGenerator()->motivationEndTimestamp = std::numeric_limits<int32_t>::max();
+    ASSERT_TRUE(slot.GetGenerator()->IsMotivationActive());
+    int cycles = 0;
+    Subscription counting(Events::OnGeneratorProducedItem, [&](GeneratorComponent&) { ++cycles; });
+
+    game.Engine().Advance(330.0, Fps());
+    EXPECT_NEAR(cycles, 200, 1) << "at " << Fps() << " frames a second";
+}
+
+TEST_P(FrameRateTest, DispatchesKeepTheirIntervalWhateverTheFrameLength) {
+    Figure(producer->ProductionTime, 1000);
+    Figure(producer->Capacity, 100000);
+    Figure(producer->WorkerCount, 1000);
+    Figure(producer->WorkerSentRate, 0.7);
+    auto& slot = Build(*producer);
+    slot.GetGenerator()->producedAmount = 5000;
+    int sent = 0;
+    Subscription counting(Events::OnWorkerSent, [&](GeneratorSlot&) { ++sent; });
+
+    game.Engine().Advance(70.0, Fps());
+    // One attempt every 0.7 s: 100 in 70 s (the first after 0.7 s, the last may fall a frame late).
+    EXPECT_NEAR(sent, 100, 1) << "at " << Fps() << " frames a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, FrameRateTest, ::testing::Values(60.0, 10.0, 4.0, 2.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return "fps" + std::to_string(static_cast<int>(info.param));
+                         });
+
+}  // namespace frame_rate_test
+}  // namespace archipel
