@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "core/app/Events.h"
+#include "core/audio/AudioEntry.h"
+#include "core/common/MRnd.h"
 #include "tests/game/generators/ProductionFixture.h"
 
 namespace archipel {
@@ -59,6 +61,34 @@ TEST_P(FrameRateTest, DispatchesKeepTheirIntervalWhateverTheFrameLength) {
     game.Engine().Advance(70.0, Fps());
     // One attempt every 0.7 s: 100 in 70 s (the first after 0.7 s, the last may fall a frame late).
     EXPECT_NEAR(sent, 100, 1) << "at " << Fps() << " frames a second";
+}
+
+// Walkers and sounds draw from a stream of their own: how many workers were sent (which differs
+// by one now and then between frame rates) never changes a chest's loot or an upgrade's chance.
+class PresentationDrawsTest : public ProductionFixture {};
+
+TEST_F(PresentationDrawsTest, WalkersAndSoundsLeaveTheGameDrawsAlone) {
+    Figure(producer->ProductionTime, 1000);
+    Figure(producer->Capacity, 100000);
+    Figure(producer->WorkerCount, 5);
+    Figure(producer->WorkerSentRate, 0.2);
+    auto& slot = Build(*producer);
+    slot.GetGenerator()->producedAmount = 5000;
+    int sent = 0;
+    Subscription counting(Events::OnWorkerSent, [&](GeneratorSlot&) { ++sent; });
+    AudioEntry sound;
+    sound.clips = {"a.wav", "b.wav", "c.wav"};
+    const engine::Random before = MRnd::rng();
+
+    // Ten seconds: before the timeline's first small reward, a game draw of its own.
+    game.Engine().Advance(10.0);
+    for (int i = 0; i < 20; ++i) {
+        sound.RandomClip();
+        sound.RandomPitch();
+    }
+    ASSERT_GE(sent, 5);
+    engine::Random expected = before;
+    EXPECT_EQ(MRnd::rng().Next64(), expected.Next64());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FrameRateTest, ::testing::Values(60.0, 10.0, 4.0, 2.0),
