@@ -99,14 +99,14 @@ TEST(SimulateIdle, TimeAwayIsPlayedThroughTheOfflineRulesAndFillsTheTimeline) {
 // state it was in, and the run ends with exit status 3.
 TEST(SimulateStalls, AWaitLongerThanTheSetTimeIsReportedWithTheState) {
     testing::TempFolder folder;
-    EXPECT_EQ(Simulate("--hours 0.5 --fps 2 --stall-tutorial 1 --out " + folder.Path().string()), 3);
+    EXPECT_EQ(Simulate("--hours 0.5 --fps 2 --stall-tutorial 0.5 --out " + folder.Path().string()), 3);
     const Json summary = ReadJson(folder.Path() / "summary.json");
     ASSERT_TRUE(summary.is_object());
     ASSERT_FALSE(summary["stalls"].empty());
     const Json& stall = summary["stalls"][0];
     EXPECT_EQ(stall["kind"], "tutorial-step");
     EXPECT_GT(stall["at"].get<double>(), 60.0);
-    EXPECT_GE(stall["lasted"].get<double>(), 60.0);
+    EXPECT_GE(stall["lasted"].get<double>(), 30.0);
     EXPECT_NE(stall["state"].get<std::string>().find("tutorial step"), std::string::npos) << stall.dump();
 }
 
