@@ -161,9 +161,7 @@ double SensiblePolicy::Play(SimGame& game) {
 }
 
 void SensiblePolicy::AnswerPopups(SimGame& game) {
-    Json windows = game.Get("windows");
-    for (auto name : windows.value("opened", Json::array())) {
-        const std::string window = name.get<std::string>();
+    for (const std::string& window : game.OpenWindows()) {
         if (window == "OfflineIncomePopup") {
             game.Do("press OfflineIncomePopup Collect");
         } else if (window == "RewardPopup") {

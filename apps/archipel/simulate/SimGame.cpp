@@ -12,6 +12,7 @@
 #include "core/items/ItemIconsConfig.h"
 #include "core/items/StackRecord.h"
 #include "core/save/Player.h"
+#include "core/ui/WindowManager.h"
 #include "game/generators/Generator.h"
 #include "game/generators/GeneratorComponent.h"
 #include "game/generators/GeneratorConfig.h"
@@ -110,6 +111,13 @@ Json SimGame::Get(const std::string& line) {
     Json answer = Do(line);
     if (!answer.value("ok", false)) return Json::object();
     return answer;
+}
+
+std::vector<std::string> SimGame::OpenWindows() const {
+    std::vector<std::string> names;
+    if (auto* manager = WindowManager::Instance())
+        for (const auto* window : manager->openedWindows) names.push_back(window->DisplayName());
+    return names;
 }
 
 void SimGame::Advance(double seconds) {

@@ -41,6 +41,9 @@ public:
     bool Try(const std::string& line) { return Do(line).value("ok", false); }
     // The answer of a command that should not fail; an empty object when it did.
     Json Get(const std::string& line);
+    // The names of the open windows, in opening order (the "opened" list of the windows command,
+    // read without describing every window of the game).
+    std::vector<std::string> OpenWindows() const;
 
     // Plays `seconds` of game time on the run's schedule: frames of 1/fps s until the game has
     // reached the scheduled moment (at most a frame past it). The schedule itself moves by exactly
