@@ -60,8 +60,13 @@ void UnitController::Update() {
     anim.Tick(dt);
     if (isDead) return;
     loopTimer += dt;
-    if (loopTimer >= refreshRate) {
-        loopTimer = 0.f;
+    if (loopTimer >= refreshRate - engine::ClipClock::kTimeSlack) {
+        // What the frame ran past the decision time counts toward the next one (never more than
+        // one interval), so a unit decides every `refreshRate` seconds on average at any frame
+        // rate; restarting from 0 made it decide every whole number of frames, rounded up. A
+        // rounding short of the moment counts as the moment, as for the unit's clips.
+        const float over = loopTimer - refreshRate;
+        loopTimer = over > 0.f && over < refreshRate ? over : 0.f;
         Think();
     }
     if (follower_) {

@@ -440,3 +440,41 @@ TEST_F(Battle, EveryShippedScenarioHasASquadOnTheArenaAndTheOrderedOnesGrow) {
 }
 
 }  // namespace archipel::battle_test
+
+namespace archipel::battle_test {
+
+// A unit decides every `refreshRate` seconds of play at any frame rate, so it attacks as often at
+// 10 or 5 frames a second as at 60 (the decision timer keeps what a frame ran past it).
+TEST_F(Battle, AUnitAttacksAsOftenAtLowFrameRatesAsAtSixty) {
+    Train(kSpearman, 1);
+    Open();
+    Arena().SetSelectedUnitTplID(kSpearman);
+    Arena().SpawnPlayerUnit({-10.f, 0.f, 0.f});
+    auto players = Side(UnitTeam::Player);
+    auto enemies = Side(UnitTeam::Enemy);
+    ASSERT_EQ(players.size(), 1u);
+    ASSERT_FALSE(enemies.empty());
+    // Enemies that neither fall nor hurt: the spearman hits one after the other for the whole test.
+    UnitController& spearman = *players[0];
+    for (auto* enemy : enemies) {
+        enemy->currentStats.damage = 0.f;
+        enemy->currentStats.health = 1e6f;
+    }
+    auto health = [&] {
+        double sum = 0.0;
+        for (auto* enemy : enemies) sum += enemy->Stats().health;
+        return sum;
+    };
+    game.Engine().Advance(20.0, 60.0);  // the sides meet
+    auto hitsIn = [&](double seconds, double fps) {
+        const double before = health();
+        game.Engine().Advance(seconds, fps);
+        return static_cast<float>((before - health()) / spearman.Stats().damage);
+    };
+    const float at60 = hitsIn(60.0, 60.0);
+    ASSERT_GT(at60, 10.f);
+    for (const double fps : {10.0, 5.0})
+        EXPECT_NEAR(hitsIn(60.0, fps), at60, 1.5f) << "at " << fps << " frames a second";
+}
+
+}  // namespace archipel::battle_test
