@@ -35,12 +35,12 @@ void ClipClock::Tick(float deltaSeconds) {
     if (!playing_) return;
     const unsigned generation = generation_;
     time_ += std::max(deltaSeconds, 0.f);
-    if (!hitDone_ && clip_.hitTime >= 0.f && time_ >= std::min(clip_.hitTime, clip_.length)) {
+    if (!hitDone_ && clip_.hitTime >= 0.f && time_ >= std::min(clip_.hitTime, clip_.length) - kTimeSlack) {
         hitDone_ = true;
         if (onHit) onHit();
         if (generation != generation_) return;
     }
-    if (time_ < clip_.length) return;
+    if (time_ < clip_.length - kTimeSlack) return;
     if (loop_ && clip_.length > 0.f) {
         // One round per tick at most: a long frame does not replay hit events in a burst.
         time_ = std::fmod(time_, clip_.length);

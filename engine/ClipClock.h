@@ -26,6 +26,11 @@ struct AnimationClip {
 // normalised time.
 class ClipClock {
 public:
+    // Sums of frame times in single precision miss a moment by a rounding (sixty frames of 1/60 s
+    // add up to 0.99999994 s): a moment counts as reached this close to it, so a clip of 1 s ends
+    // on its sixtieth frame at 60 frames a second as on its tenth at 10.
+    static constexpr float kTimeSlack = 1e-4f;
+
     // Called when the playing clip passes its hit time.
     std::function<void()> onHit;
 

@@ -12,6 +12,11 @@ engine::Random& MRnd::rng() {
     return generator.Get();
 }
 
+engine::Random& MRnd::presentationRng() {
+    static engine::NamedGenerator<engine::Random> generator("MRnd.presentation");
+    return generator.Get();
+}
+
 engine::UniqueIdGenerator& MRnd::idGenerator() {
     static engine::NamedGenerator<engine::UniqueIdGenerator> generator("MRnd.idGenerator");
     return generator.Get();

@@ -51,6 +51,10 @@ std::optional<std::ranges::range_value_t<R>> PickFrom(engine::Random& rng, R&& s
 // generators follow the run seed (engine::Seeds), so a seeded run replays exactly.
 struct MRnd {
     static engine::Random& rng();
+    // Draws of what is only seen or heard (where a walker stops at a door, which clip a sound plays
+    // and at what pitch): a stream of their own, so the number of walkers sent or sounds played
+    // never changes what the game's own draws give (a chest's loot, an upgrade's chance).
+    static engine::Random& presentationRng();
     static engine::UniqueIdGenerator& idGenerator();
 
     // The next id of the unique-id generator (new configuration ids).

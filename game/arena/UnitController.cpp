@@ -60,7 +60,9 @@ void UnitController::Update() {
     anim.Tick(dt);
     if (isDead) return;
     loopTimer += dt;
-    if (loopTimer >= refreshRate) {
+    // A rounding short of the moment counts as the moment, as for the unit's clips: sixty frames
+    // of 1/60 s add up to a little less than 1 s in single precision.
+    if (loopTimer >= refreshRate - engine::ClipClock::kTimeSlack) {
         loopTimer = 0.f;
         Think();
     }
@@ -78,7 +80,8 @@ void UnitController::Think() {
     const bool outOfRange =
         current && BattleHelper::FlatDistance(Position(), current->Position()) > currentStats.range;
     if (!current || !current->IsAlive() || outOfRange) {
-        current = arena ? BattleHelper::GetClosest(Position(), Opposite(team), arena->SpawnedUnits()) : nullptr;
+        current =
+            arena ? BattleHelper::GetClosest(Position(), Opposite(team), arena->SpawnedUnits()) : nullptr;
         target = current;
     }
     if (!current) {

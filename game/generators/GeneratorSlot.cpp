@@ -168,7 +168,7 @@ engine::Vec3 GeneratorSlot::DoorPosition() const {
 }
 
 engine::Vec3 GeneratorSlot::DoorRndPosition() const {
-    const float a = static_cast<float>(MRnd::RandomRange(-2, 1));
+    const float a = static_cast<float>(MRnd::presentationRng().Range(-2, 1));
     return DoorPosition() + engine::Vec3{a, 0.f, a};
 }
 

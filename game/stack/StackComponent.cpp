@@ -127,7 +127,7 @@ engine::Vec3 StackComponent::DoorPosition() const {
 }
 
 engine::Vec3 StackComponent::DoorRndPosition() {
-    const float a = static_cast<float>(MRnd::RandomRange(-2, 1));
+    const float a = static_cast<float>(MRnd::presentationRng().Range(-2, 1));
     return DoorPosition() + engine::Vec3{a, 0.f, a};
 }
 

@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/archipel/simulate/Policy.h"
+#include "apps/archipel/simulate/SimGame.h"
 #include "apps/archipel/simulate/Svg.h"
+#include "engine/DataFolder.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel::simulate_test {
@@ -95,18 +97,50 @@ TEST(SimulateIdle, TimeAwayIsPlayedThroughTheOfflineRulesAndFillsTheTimeline) {
     EXPECT_GT(coinsAfter, coinsBefore) << "the offline income was collected on coming back";
 }
 
+// The bot's waits add up to the same game time at every frame rate: a wait shorter than a frame
+// still counts, what a frame runs past one moment is not added to the next, and the frames a
+// command plays itself (a window opening) move the schedule too. The game is never more than a
+// frame ahead of the schedule.
+TEST(SimulateSchedule, WaitsAddUpToTheSameGameTimeAtEveryFrameRate) {
+    for (const double fps : {60.0, 10.0, 2.0}) {
+        testing::TempFolder folder;
+        HostOptions host;
+        host.dataFolder = folder.Path();
+        host.contentFolder = engine::DefaultContentFolder();
+        host.seed = 1;
+        host.startUnix = 1'799'053'200.0;
+        host.utcOffset = 0;
+        sim::SimGame game(host, fps);
+        ASSERT_FALSE(game.Boot().has_value());
+        game.AnswerFirstStart();
+        const double start = game.Now();
+        auto onSchedule = [&](double expected) {
+            EXPECT_NEAR(game.Now() - start, expected, 1e-6) << "at " << fps << " frames a second";
+            EXPECT_GE(game.Elapsed() + 1e-6, game.Now());
+            EXPECT_LT(game.Elapsed(), game.Now() + 1.0 / fps + 1e-6);
+        };
+        for (int i = 0; i < 10; ++i) game.Advance(0.2);
+        onSchedule(2.0);
+        for (int i = 0; i < 7; ++i) game.Advance(0.35);
+        onSchedule(4.45);
+        ASSERT_TRUE(game.Try("run 0.25"));  // frames of 1/60 s, as a window's opening plays them
+        game.Advance(1.0);
+        onSchedule(5.7);
+    }
+}
+
 // A player kept waiting longer than the set time is a stall: reported with its game time and the
 // state it was in, and the run ends with exit status 3.
 TEST(SimulateStalls, AWaitLongerThanTheSetTimeIsReportedWithTheState) {
     testing::TempFolder folder;
-    EXPECT_EQ(Simulate("--hours 0.5 --fps 2 --stall-tutorial 1 --out " + folder.Path().string()), 3);
+    EXPECT_EQ(Simulate("--hours 0.5 --fps 2 --stall-tutorial 0.5 --out " + folder.Path().string()), 3);
     const Json summary = ReadJson(folder.Path() / "summary.json");
     ASSERT_TRUE(summary.is_object());
     ASSERT_FALSE(summary["stalls"].empty());
     const Json& stall = summary["stalls"][0];
     EXPECT_EQ(stall["kind"], "tutorial-step");
     EXPECT_GT(stall["at"].get<double>(), 60.0);
-    EXPECT_GE(stall["lasted"].get<double>(), 60.0);
+    EXPECT_GE(stall["lasted"].get<double>(), 30.0);
     EXPECT_NE(stall["state"].get<std::string>().find("tutorial step"), std::string::npos) << stall.dump();
 }
 

@@ -176,8 +176,9 @@ TEST_F(TutorialScenario, TheWholeTutorialPlaysWithRealActionsAndResumesAfterRest
     ASSERT_EQ(Step(), 20);
     EXPECT_EQ(Kind(), "OpenChestStep");
     OpenChestInShop("worker_chest");
-    ASSERT_EQ(Step(), 21);
-    EarnCoins(80);
+    // Step 21 asks for the berry farm's 80 coins; the chest's loot (a random draw) may hold them.
+    ASSERT_GE(Step(), 21);
+    if (Step() == 21) EarnCoins(80);
     ASSERT_EQ(Step(), 22);
     EXPECT_EQ(Pointer()["target"], "slot 3");
     Run("build 3 berry_farm");
@@ -224,8 +225,9 @@ TEST_F(TutorialScenario, TheWholeTutorialPlaysWithRealActionsAndResumesAfterRest
     EXPECT_EQ(Kind(), "UpgradeBuildingStep");
     Run("upgrade 0 ProductionTime");
     Run("run 0.5");
-    ASSERT_EQ(Step(), 30);
-    EarnCoins(150);
+    // Step 30 asks for 150 coins, which the coins left from the chest's loot may already make.
+    ASSERT_GE(Step(), 30);
+    if (Step() == 30) EarnCoins(150);
     ASSERT_EQ(Step(), 31);
     EXPECT_EQ(Pointer()["target"], "slot 2");
     Run("build 2 lumberyard");

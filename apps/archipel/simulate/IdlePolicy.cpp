@@ -3,7 +3,7 @@
 namespace archipel::sim {
 
 double IdlePolicy::Act(SimGame& game) {
-    const double active = game.Elapsed() - game.AwaySeconds();
+    const double active = game.Now() - game.AwaySeconds();
     const double played = active - sessionStart_;
     const bool tutorialRuns = !game.Get("tutorial").value("running", Json()).is_null();
     const double length = firstSession_ ? kFirstSessionSeconds : kSessionSeconds;
@@ -13,7 +13,7 @@ double IdlePolicy::Act(SimGame& game) {
     game.Leave(kAwaySeconds, absences_ % 2 == 1);
     ++absences_;
     firstSession_ = false;
-    sessionStart_ = game.Elapsed() - game.AwaySeconds();
+    sessionStart_ = game.Now() - game.AwaySeconds();
     lastLeft_ = sessionStart_;
     return Play(game);
 }

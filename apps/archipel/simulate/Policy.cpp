@@ -10,7 +10,7 @@ void Policy::Begin(SimGame& game) {
 }
 
 void Policy::Invested(SimGame& game, std::string what) {
-    lastInvestmentAt_ = game.Elapsed() - game.AwaySeconds();
+    lastInvestmentAt_ = game.Now() - game.AwaySeconds();
     lastInvestment_ = std::move(what);
 }
 

@@ -119,7 +119,7 @@ double SensiblePolicy::Act(SimGame& game) {
 
 double SensiblePolicy::Play(SimGame& game) {
     LearnContent(game);
-    const double now = game.Elapsed() - game.AwaySeconds();
+    const double now = game.Now() - game.AwaySeconds();
     // Each concern gets a look at its own pace: a person does not open every window every second.
     auto due = [now](double& next, double period) {
         if (now < next) return false;
@@ -156,9 +156,7 @@ double SensiblePolicy::Play(SimGame& game) {
 }
 
 void SensiblePolicy::AnswerPopups(SimGame& game) {
-    Json windows = game.Get("windows");
-    for (auto name : windows.value("opened", Json::array())) {
-        const std::string window = name.get<std::string>();
+    for (const std::string& window : game.OpenWindows()) {
         if (window == "OfflineIncomePopup") {
             game.Do("press OfflineIncomePopup Collect");
         } else if (window == "RewardPopup") {
@@ -179,7 +177,7 @@ bool SensiblePolicy::FollowTutorial(SimGame& game, Json& t) {
         return false;
     }
     const int step = t.value("step", -1);
-    const double now = game.Elapsed() - game.AwaySeconds();
+    const double now = game.Now() - game.AwaySeconds();
     if (step != tutorialStep_) {
         tutorialStep_ = step;
         tutorialStepSince_ = now;
@@ -326,7 +324,7 @@ void SensiblePolicy::Claim(SimGame& game) {
     bool chestQuest = false;
     for (auto quest : quests.value("active", Json::array()))
         chestQuest |= quest.value("kind", "") == "OpenChestQuest" && quest.value("state", "") == "InProgress";
-    const double now = game.Elapsed() - game.AwaySeconds();
+    const double now = game.Now() - game.AwaySeconds();
     if (!chestQuest)
         chestQuestSince_ = -1.0;
     else if (chestQuestSince_ < 0)
@@ -379,7 +377,7 @@ void SensiblePolicy::PayLands(SimGame& game) {
 }
 
 void SensiblePolicy::SendShips(SimGame& game) {
-    nextShipLook_ = game.Elapsed() - game.AwaySeconds() + 20.0;
+    nextShipLook_ = game.Now() - game.AwaySeconds() + 20.0;
     Json dock = game.Get("dock");
     // A quest that asks for a voyage already made today: the completed voyages are reset for gems,
     // as a player in a hurry would, once the quest has waited a while.
@@ -388,7 +386,7 @@ void SensiblePolicy::SendShips(SimGame& game) {
         voyageQuest |=
             (quest.value("kind", "") == "SendShipToQuest" || quest.value("kind", "") == "SendShipQuest") &&
             quest.value("state", "") == "InProgress";
-    const double now = game.Elapsed() - game.AwaySeconds();
+    const double now = game.Now() - game.AwaySeconds();
     if (!voyageQuest)
         voyageQuestSince_ = -1.0;
     else if (voyageQuestSince_ < 0)
@@ -425,7 +423,7 @@ void SensiblePolicy::SendShips(SimGame& game) {
 }
 
 void SensiblePolicy::Research(SimGame& game) {
-    const double now = game.Elapsed() - game.AwaySeconds();
+    const double now = game.Now() - game.AwaySeconds();
     nextResearchLook_ = now + 30.0;
     // A research quest that has waited a quarter of an hour for points: its research is filled with
     // gems, as a player with gems to spare would.
@@ -798,7 +796,7 @@ void SensiblePolicy::Army(SimGame& game) {
 }
 
 void SensiblePolicy::Fight(SimGame& game) {
-    const double now = game.Elapsed() - game.AwaySeconds();
+    const double now = game.Now() - game.AwaySeconds();
     if (now < nextArenaTry_) return;
     nextArenaTry_ = now + 120.0;
     Json units = game.Get("units");

@@ -12,6 +12,7 @@
 #include "core/items/ItemIconsConfig.h"
 #include "core/items/StackRecord.h"
 #include "core/save/Player.h"
+#include "core/ui/WindowManager.h"
 #include "game/generators/Generator.h"
 #include "game/generators/GeneratorComponent.h"
 #include "game/generators/GeneratorConfig.h"
@@ -37,6 +38,7 @@ std::optional<std::string> SimGame::Boot() {
     if (auto error = console_->Boot()) return error;
     EventJournal::enabled = false;
     startUnix_ = console_->Host().Engine().Clock().UnixNow();
+    scheduled_ = scheduledAt_ = 0.0;
     Subscribe();
     return std::nullopt;
 }
@@ -111,17 +113,36 @@ Json SimGame::Get(const std::string& line) {
     return answer;
 }
 
+std::vector<std::string> SimGame::OpenWindows() const {
+    std::vector<std::string> names;
+    if (auto* manager = WindowManager::Instance())
+        for (const auto* window : manager->openedWindows) names.push_back(window->DisplayName());
+    return names;
+}
+
 void SimGame::Advance(double seconds) {
-    const int64_t frames = std::llround(seconds * fps_);
-    if (frames <= 0 || console_->QuitRequested()) return;
-    // The console's own run command: the engine's frames at the chosen rate, the clock moving along.
-    const Json answer = Do(fmt::format("run {} {}", static_cast<double>(frames) / fps_, fps_));
-    frames_ += answer.value("frames", int64_t{0});
+    if (!(seconds > 0) || console_->QuitRequested()) return;
+    const double target = Now() + seconds;
+    // Whole frames up to the target; a hair below a frame's worth (rounding of the clock) is none.
+    const auto frames = static_cast<int64_t>(std::ceil((target - Elapsed()) * fps_ - 1e-3));
+    if (frames > 0) {
+        // The console's own run command: the engine's frames at the chosen rate, the clock moving
+        // along.
+        const Json answer = Do(fmt::format("run {} {}", static_cast<double>(frames) / fps_, fps_));
+        frames_ += answer.value("frames", int64_t{0});
+    }
+    scheduled_ = target;
+    scheduledAt_ = Elapsed();
+}
+
+double SimGame::Now() const {
+    // Time that passed outside Advance (a command's own frames, time away) moves the schedule too.
+    return scheduled_ + std::max(0.0, Elapsed() - scheduledAt_);
 }
 
 void SimGame::Leave(double seconds, bool quit) {
-    // Never past the end of the run: whole frames to the end.
-    if (end_ > 0) seconds = std::min(seconds, std::floor((end_ - Elapsed()) * fps_) / fps_);
+    // Never past the end of the run.
+    if (end_ > 0) seconds = std::min(seconds, end_ - Now());
     if (seconds <= 0) return;
     const std::string away = fmt::format("clock advance {}", seconds);
     if (quit) {

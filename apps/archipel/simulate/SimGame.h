@@ -50,8 +50,14 @@ public:
     bool Try(const std::string& line) { return Do(line).value("ok", false); }
     // The answer of a command that should not fail; an empty object when it did.
     Json Get(const std::string& line);
+    // The names of the open windows, in opening order (the "opened" list of the windows command,
+    // read without describing every window of the game).
+    std::vector<std::string> OpenWindows() const;
 
-    // Runs frames of 1/fps s for `seconds` of game time (rounded to whole frames).
+    // Plays `seconds` of game time on the run's schedule: frames of 1/fps s until the game has
+    // reached the scheduled moment (at most a frame past it). The schedule itself moves by exactly
+    // `seconds`, so what a frame ran past one moment is not added to the next: the bot looks at the
+    // game at the same game times whatever the frame rate.
     void Advance(double seconds);
     // The player leaves for `seconds`: the application goes to the background, the wall clock
     // moves on, and it comes back (offline income and timers see the time away). With `quit`
@@ -62,6 +68,10 @@ public:
     void SetEnd(double seconds) { end_ = seconds; }
     // Wall-clock seconds since the start of the run (frames and time away).
     double Elapsed() const;
+    // The run's schedule: the game time the bot has asked for so far (its waits, time away, and
+    // the frames commands ran themselves). Elapsed() is at most one frame past it. Decisions that
+    // look at the time use this, so that they fall alike at any frame rate.
+    double Now() const;
     double StartUnix() const { return startUnix_; }
     double Fps() const { return fps_; }
     // Seconds of the run spent away from the game.
@@ -95,6 +105,9 @@ private:
     double startUnix_ = 0.0;
     double away_ = 0.0;
     double end_ = 0.0;
+    // The schedule at the end of the last Advance, and Elapsed() then.
+    double scheduled_ = 0.0;
+    double scheduledAt_ = 0.0;
     int64_t frames_ = 0;
     int64_t commands_ = 0;
     int64_t refusals_ = 0;

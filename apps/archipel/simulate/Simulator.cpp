@@ -390,25 +390,29 @@ std::optional<std::string> RunSimulation(const SimulateOptions& options, Simulat
     };
     sample(0);
     auto progressAt = std::chrono::steady_clock::now();
-    while (game.Elapsed() < total && !game.TheConsole().QuitRequested()) {
-        const double before = game.Elapsed();
-        const double wait = std::max(1.0 / options.fps, policy->Act(game));
-        // Time away (the idle player): the rows of those minutes show the island as it was left.
-        const double afterAct = game.Elapsed();
-        if (afterAct - before > 60.0 && !rows.empty()) {
-            Row left = rows.back();
-            left.away = true;
-            left.incomePerMinute = 0;
-            for (int64_t m = rows.back().minute + 1; m * 60.0 < afterAct && m * 60.0 <= total; ++m) {
-                left.minute = m;
-                rows.push_back(left);
+    // The bot looks at the game at the moments it asks for, and each game minute gets its row in
+    // between; both on the run's schedule, so they fall at the same game times at any frame rate.
+    double nextLook = 0.0;
+    while (game.Now() < total && !game.TheConsole().QuitRequested()) {
+        if (game.Now() >= nextLook) {
+            const double before = game.Elapsed();
+            const double wait = policy->Act(game);
+            nextLook = game.Now() + std::max(wait, 1.0 / options.fps);
+            // Time away (the idle player): the rows of those minutes show the island as it was left.
+            const double afterAct = game.Elapsed();
+            if (afterAct - before > 60.0 && !rows.empty()) {
+                Row left = rows.back();
+                left.away = true;
+                left.incomePerMinute = 0;
+                for (int64_t m = rows.back().minute + 1; m * 60.0 < afterAct && m * 60.0 <= total; ++m) {
+                    left.minute = m;
+                    rows.push_back(left);
+                }
             }
         }
-        // Whole frames up to the next minute at most, so every minute gets its row.
-        const double nextMinute = (std::floor(game.Elapsed() / 60.0) + 1.0) * 60.0;
-        const double step = std::min({wait, nextMinute - game.Elapsed(), total - game.Elapsed()});
-        game.Advance(std::max(step, 1.0 / options.fps));
-        const int64_t minute = static_cast<int64_t>(std::floor(game.Elapsed() / 60.0 + 1e-6));
+        const double nextMinute = (std::floor(game.Now() / 60.0 + 1e-9) + 1.0) * 60.0;
+        game.Advance(std::min({nextLook, nextMinute, total}) - game.Now());
+        const int64_t minute = static_cast<int64_t>(std::floor(game.Now() / 60.0 + 1e-9));
         if (minute > (rows.empty() ? -1 : rows.back().minute) && minute * 60.0 <= total + 1e-6)
             sample(minute);
         bar.Show(game.Elapsed(), policy->Waiting().substr(0, 40));
@@ -428,7 +432,7 @@ std::optional<std::string> RunSimulation(const SimulateOptions& options, Simulat
     // The game quits the way the application does (a save, the device's preferences written).
     game.Do("quit");
     result.milestones = game.Milestones();
-    result.gameSeconds = game.Elapsed();
+    result.gameSeconds = std::min(game.Elapsed(), game.Now());
     result.wallSeconds = bar.Wall();
 
     const Row& last = rows.back();

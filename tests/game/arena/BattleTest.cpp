@@ -19,12 +19,12 @@
 #include "game/arena/BattleHelper.h"
 #include "game/arena/BattleScenariosConfig.h"
 #include "game/arena/ProjectileComponent.h"
-#include "game/arena/UnitController.h"
-#include "game/arena/UnitManager.h"
-#include "game/arena/UnitSquadComponent.h"
 #include "game/arena/UIArenaMainUI.h"
 #include "game/arena/UIMissingUnitsPopup.h"
 #include "game/arena/UIResultPopup.h"
+#include "game/arena/UnitController.h"
+#include "game/arena/UnitManager.h"
+#include "game/arena/UnitSquadComponent.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel::battle_test {
@@ -52,7 +52,8 @@ protected:
     // Opens the arena (no unit check) and runs until the clouds are gone.
     void Open() {
         ASSERT_TRUE(GM::OpenArena(false));
-        for (int i = 0; i < 600 && !(ArenaComponent::Instance && !GM::IsSwitching()); ++i) game.Engine().Step(1.0 / 60);
+        for (int i = 0; i < 600 && !(ArenaComponent::Instance && !GM::IsSwitching()); ++i)
+            game.Engine().Step(1.0 / 60);
         ASSERT_NE(ArenaComponent::Instance, nullptr);
         ASSERT_FALSE(GM::IsSwitching());
     }
@@ -72,7 +73,8 @@ protected:
             Windows().Get(Arena().isWin ? WindowID::ArenaWinPopup : WindowID::ArenaLosePopup));
         ASSERT_NE(popup, nullptr);
         popup->OnClickExit();
-        for (int i = 0; i < 600 && (ArenaComponent::Instance || GM::IsSwitching()); ++i) game.Engine().Step(1.0 / 60);
+        for (int i = 0; i < 600 && (ArenaComponent::Instance || GM::IsSwitching()); ++i)
+            game.Engine().Step(1.0 / 60);
         ASSERT_EQ(ArenaComponent::Instance, nullptr);
     }
 };
@@ -97,7 +99,8 @@ TEST_F(Battle, DeployingPlacesOneUnitBesideTheTapAndFiveInTwoColumns) {
     const auto spear = Train(kSpearman, 1);
     Train(kArcher, 5);
     Open();
-    EXPECT_EQ(Arena().SelectedUnitTplID(), Units().datas.begin()->second.templateID) << "the first record's kind";
+    EXPECT_EQ(Arena().SelectedUnitTplID(), Units().datas.begin()->second.templateID)
+        << "the first record's kind";
     Arena().SetSelectedUnitTplID(kSpearman);
     Arena().SpawnPlayerUnit({-16.f, 0.f, 2.f});
     auto players = Side(UnitTeam::Player);
@@ -350,13 +353,15 @@ TEST_F(Battle, TheDeployBarShowsTheKindsLeftAndSelectsOne) {
     EXPECT_EQ(Arena().SelectedUnitTplID(), kArcher);
     display = bar->Display();
     for (const auto& row : display.sections[0].rows)
-        EXPECT_EQ(row.selected, row.key == "archer") << "the selection mark follows the selected kind: " << row.key;
+        EXPECT_EQ(row.selected, row.key == "archer")
+            << "the selection mark follows the selected kind: " << row.key;
     // A selection made elsewhere shows from the next frame on.
     Arena().SetSelectedUnitTplID(kSpearman);
     game.Frames(1);
     display = bar->Display();
     ASSERT_EQ(display.sections.size(), 1u);
-    for (const auto& row : display.sections[0].rows) EXPECT_EQ(row.selected, row.key == "spearman") << row.key;
+    for (const auto& row : display.sections[0].rows)
+        EXPECT_EQ(row.selected, row.key == "spearman") << row.key;
     // Kinds beyond the bar's slots are not shown.
     auto* slotsWindow = dynamic_cast<UIArenaUnitSlots*>(bar);
     ASSERT_NE(slotsWindow, nullptr);
@@ -495,7 +500,8 @@ TEST_F(Battle, EveryShippedScenarioHasASquadOnTheArenaAndTheOrderedOnesGrow) {
         const Strength now = strength(scenario, "ordered");
         EXPECT_GE(now.count, previous.count) << scenario.enemySquad;
         EXPECT_GE(now.mlt, previous.mlt) << scenario.enemySquad;
-        EXPECT_TRUE(now.count > previous.count || now.mlt > previous.mlt) << scenario.enemySquad << " is no harder";
+        EXPECT_TRUE(now.count > previous.count || now.mlt > previous.mlt)
+            << scenario.enemySquad << " is no harder";
         previous = now;
     }
     for (const auto& scenario : config->rndScenarios) {
@@ -503,6 +509,46 @@ TEST_F(Battle, EveryShippedScenarioHasASquadOnTheArenaAndTheOrderedOnesGrow) {
         EXPECT_GE(now.count, previous.count) << scenario.enemySquad;
         EXPECT_GE(now.mlt, previous.mlt) << scenario.enemySquad;
     }
+}
+
+}  // namespace archipel::battle_test
+
+namespace archipel::battle_test {
+
+// Sixty frames of 1/60 s reach a moment of 1 s although their single-precision sum falls short
+// of it, so at 60 frames a second a spearman strikes once a second, as its figures say (it struck
+// 40 times a minute when the sum had to pass the moment). The decision timer restarts from 0 on
+// the frame it fires, as the battle rules say, so a lower frame rate never strikes more often.
+TEST_F(Battle, AUnitStrikesOnceASecondAtSixtyFramesAndNeverMoreOftenAtLowerRates) {
+    Train(kSpearman, 1);
+    Open();
+    Arena().SetSelectedUnitTplID(kSpearman);
+    Arena().SpawnPlayerUnit({-10.f, 0.f, 0.f});
+    auto players = Side(UnitTeam::Player);
+    auto enemies = Side(UnitTeam::Enemy);
+    ASSERT_EQ(players.size(), 1u);
+    ASSERT_FALSE(enemies.empty());
+    // Enemies that neither fall nor hurt: the spearman hits one after the other for the whole test.
+    UnitController& spearman = *players[0];
+    for (auto* enemy : enemies) {
+        enemy->currentStats.damage = 0.f;
+        enemy->currentStats.health = 1e6f;
+    }
+    auto health = [&] {
+        double sum = 0.0;
+        for (auto* enemy : enemies) sum += enemy->Stats().health;
+        return sum;
+    };
+    game.Engine().Advance(20.0, 60.0);  // the sides meet
+    auto hitsIn = [&](double seconds, double fps) {
+        const double before = health();
+        game.Engine().Advance(seconds, fps);
+        return static_cast<float>((before - health()) / spearman.Stats().damage);
+    };
+    const float at60 = hitsIn(60.0, 60.0);
+    EXPECT_NEAR(at60, 60.f, 1.5f);
+    for (const double fps : {10.0, 5.0})
+        EXPECT_LE(hitsIn(60.0, fps), at60 + 1.f) << "at " << fps << " frames a second";
 }
 
 }  // namespace archipel::battle_test
