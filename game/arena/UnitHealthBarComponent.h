@@ -17,7 +17,8 @@ class UnitHealthBarComponent : public engine::ComponentOf<UnitHealthBarComponent
 public:
     std::string cotent = "HpBar";
     std::string barT = "HpBar/Fill";
-    // The bar's fixed world rotation (Euler angles): bodies turn, their bar does not.
+    // The bar's fixed world rotation (Euler angles), for a front-end that turns bodies: the bar
+    // keeps it whichever way the body faces.
     engine::Vec3 rotation;
     UnitController* controller = nullptr;
 

@@ -252,6 +252,16 @@ TEST_F(UnitBody, HitsAndDeathsLeaveTheirEffectsAndTheHitItsSound) {
     enemy.ApplyDamage(1.f);
     EXPECT_EQ(Effects(enemy.fxHit), 1);
     EXPECT_EQ(played(), soundsBefore + 1);
+    engine::GameObject* spark = nullptr;
+    for (const auto& child : Arena().gameObject().Children())
+        if (child->Name() == enemy.fxHit) spark = child.get();
+    ASSERT_NE(spark, nullptr);
+    const auto* look = spark->GetComponent<engine::SpriteRenderer>();
+    const uint32_t authoredAlpha = look->color & 0xFFu;
+    const float authoredSize = spark->transform().localScale.x;
+    game.Frames(5);
+    EXPECT_LT(look->color & 0xFFu, authoredAlpha) << "it fades";
+    EXPECT_GT(spark->transform().localScale.x, authoredSize) << "and grows";
     game.Frames(60);
     EXPECT_EQ(Effects(enemy.fxHit), 0) << "an effect goes by itself";
     const std::string fxDead = enemy.fxDead;
