@@ -279,17 +279,19 @@ TEST_F(UnitBody, AShotFliesAboveTheStraightLineAndLeavesItsImpactWhereItLands) {
     engine::GameObject& shot = game.Engine().Instantiate(*tmpl, &Arena().gameObject());
     const engine::Vec3 from = enemy.Position() + engine::Vec3{-8.f, 1.f, 0.f};
     shot.transform().SetPosition(from);
-    auto& projectile = *shot.GetComponent<ProjectileComponent>();
+    // The shot is gone once it has landed: held by a reference that knows.
+    engine::Ref<ProjectileComponent> projectile(shot.GetComponent<ProjectileComponent>());
     const float health = enemy.Stats().health;
-    projectile.Lanunch(enemy.Position(), 4.f, UnitTeam::Enemy);
+    projectile->Lanunch(enemy.Position(), 4.f, UnitTeam::Enemy);
     float highest = 0.f;
-    for (int i = 0; i < 120 && projectile.initialized; ++i) {
-        const float t = projectile.Progress();
+    for (int i = 0; i < 120 && projectile.Get() && projectile->initialized; ++i) {
+        const float t = projectile->Progress();
         const float line = from.y + (enemy.Position().y - from.y) * t;
-        highest = std::max(highest, shot.transform().Position().y - line);
+        highest = std::max(highest, projectile->Position().y - line);
         game.Frames(1);
     }
-    EXPECT_FALSE(projectile.initialized);
+    game.Frames(1);
+    EXPECT_EQ(projectile.Get(), nullptr) << "landed and removed";
     EXPECT_GT(highest, 1.f) << "an arc, not a straight line";
     EXPECT_FLOAT_EQ(enemy.Stats().health, health - 4.f);
     EXPECT_EQ(Effects("FxImpact"), 1);
