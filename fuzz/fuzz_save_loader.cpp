@@ -11,12 +11,17 @@
 
 using namespace archipel;
 
+// Once per process: the log is kept quiet (its lines are cleared after every input).
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::EngineLog::SetSink(nullptr);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::EngineLog::SetSink(nullptr);
-        return true;
-    }();
-    (void)quiet;
+    // Whichever way the run ends, so that no input leaves lines behind for the next.
+    struct ClearLog {
+        ~ClearLog() { engine::EngineLog::Clear(); }
+    } clearLog;
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::unique_ptr<Player> player;
     try {
@@ -33,6 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();  // the game refused its own save
     }
     if (!again || SaveManager::SerializeText(*again) != written) __builtin_trap();
-    engine::EngineLog::Clear();
     return 0;
 }

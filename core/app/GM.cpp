@@ -20,6 +20,7 @@
 #include "engine/Engine.h"
 #include "game/arena/ArenaComponent.h"
 #include "game/arena/BattleScenariosConfig.h"
+#include "game/arena/MiniGameMonsterFight.h"
 #include "game/arena/UnitManager.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraMovement.h"
@@ -27,6 +28,10 @@
 #include "game/generators/GeneratorsManager.h"
 #include "game/generators/InfoBox.h"
 #include "game/generators/TapController.h"
+#include "game/expeditions/ShipPassage.h"
+#include "game/rewards/MiniRewardsManager.h"
+#include "game/rewards/ParticleToTarget.h"
+#include "game/rewards/SeagullComponent.h"
 #include "game/stack/StackComponent.h"
 
 namespace archipel {
@@ -68,6 +73,45 @@ ItemConfig* GM::HardCurrencyConfig() const {
 GameConfig* GM::GetGameConfig() {
     auto* registry = MasterConfig::Current();
     return registry ? registry->Get<GameConfig>() : nullptr;
+}
+
+ParticleToTarget* GM::RewardTweener() {
+    return ParticleToTarget::Current();
+}
+
+MiniRewardsManager* GM::MiniRewards() {
+    return MiniRewardsManager::Current();
+}
+
+SeagullComponent* GM::Seagull() {
+    return SeagullComponent::Current();
+}
+
+archipel::ShipPassage* GM::ShipPassage() {
+    return archipel::ShipPassage::Current();
+}
+
+MiniGameMonsterFight* GM::Monster() {
+    return MiniGameMonsterFight::Current();
+}
+
+namespace {
+engine::Vec3 CounterAt(ParticleToTarget::Target target) {
+    auto* flight = ParticleToTarget::Current();
+    return flight ? flight->TargetPosition(target) : engine::Vec3{};
+}
+}  // namespace
+
+engine::Vec3 GM::SoftCurrencyTopTransform() {
+    return CounterAt(ParticleToTarget::Target::Soft);
+}
+
+engine::Vec3 GM::HardCurrencyTopTransform() {
+    return CounterAt(ParticleToTarget::Target::Hard);
+}
+
+engine::Vec3 GM::ExpCurrencyTopTransform() {
+    return CounterAt(ParticleToTarget::Target::Exp);
 }
 
 namespace {

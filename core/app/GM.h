@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/app/Singleton.h"
+#include "engine/Math.h"
 
 namespace archipel {
 
@@ -10,6 +11,11 @@ class CameraController;
 class GameConfig;
 class ItemConfig;
 class ItemIconsConfig;
+class MiniGameMonsterFight;
+class MiniRewardsManager;
+class ParticleToTarget;
+class SeagullComponent;
+class ShipPassage;
 
 enum class BuildingMode : int32_t { Default = 0, Upgrade = 1, Sell = 2 };
 
@@ -33,6 +39,20 @@ public:
     ItemConfig* HardCurrencyConfig() const;
     ItemIconsConfig* ItemsConfig() const { return itemsConfig; }
     static GameConfig* GetGameConfig();
+
+    // --- the world components of the gameplay scene and its island, each of which registers
+    // itself when it is created; nothing while the scene holds none.
+    // The currency flight that carries paid-out currency to its counter.
+    static ParticleToTarget* RewardTweener();
+    static MiniRewardsManager* MiniRewards();
+    static SeagullComponent* Seagull();
+    static archipel::ShipPassage* ShipPassage();
+    static MiniGameMonsterFight* Monster();
+    // Where flying soft currency, hard currency and experience land: the screen points of their
+    // counters, as the interface last placed them (the origin without a currency flight).
+    static engine::Vec3 SoftCurrencyTopTransform();
+    static engine::Vec3 HardCurrencyTopTransform();
+    static engine::Vec3 ExpCurrencyTopTransform();
 
     static inline CameraController* Camera = nullptr;
     // A development switch that only acts inside an editor; there is none here.

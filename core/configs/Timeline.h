@@ -19,6 +19,10 @@ struct Timeline {
         int32_t duration = 0;
         TriggerType type = TriggerType::Empty;
 
+        // Second of the loop at which the entry ends; wide enough that no authored pair of
+        // values can wrap around.
+        int64_t TimeEnd() const { return static_cast<int64_t>(timeStart) + duration; }
+
         template <class V>
         void Fields(V& v) {
             v("timeStart", timeStart);

@@ -10,6 +10,7 @@
 #include "core/app/Events.h"
 #include "core/app/GM.h"
 #include "core/app/Log.h"
+#include "core/app/Pool.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioWrapper.h"
 #include "core/common/NumberUtils.h"
@@ -20,6 +21,7 @@
 #include "core/timers/Epoch.h"
 #include "core/timers/TimersManager.h"
 #include "core/ui/TapComponent.h"
+#include "core/ui/UIAnimSequence.h"
 #include "core/ui/WindowManager.h"
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
@@ -52,6 +54,31 @@ void UIMonsterFight::SetDefaultTexts(int32_t duration) {
 
 void UIMonsterFight::SetAmount(double amount) {
     txtAmount = "<sprite index=0> " + NumberUtils::Format(amount);
+}
+
+void UIMonsterFight::Show() {
+    shown = true;
+    hiding = false;
+    // What the last hide did to the overlay is put back before it comes in again.
+    if (auto* hide = hideSequence.Get()) hide->Reset();
+    if (auto* show = showSequence.Get()) show->StartSeq();
+}
+
+void UIMonsterFight::Hide() {
+    if (!shown) return;
+    auto* hide = hideSequence.Get();
+    if (!hide) {
+        OnHidden();
+        return;
+    }
+    hiding = true;
+    hide->Reset();
+    hide->StartSeq();
+}
+
+void UIMonsterFight::OnHidden() {
+    shown = false;
+    hiding = false;
 }
 
 namespace {
@@ -115,25 +142,94 @@ engine::GameObject* MiniGameMonsterFight::Part(const std::string& path) const {
     return path.empty() ? nullptr : gameObject().Find(path);
 }
 
+UIAnimSequence* MiniGameMonsterFight::Sequence(const std::string& path) const {
+    auto* fightObject = Part(fight);
+    auto* holder = fightObject && !path.empty() ? fightObject->Find(path) : nullptr;
+    return holder ? holder->GetComponent<UIAnimSequence>() : nullptr;
+}
+
+void MiniGameMonsterFight::TemplateField::ReadJson(engine::FieldReader& reader, const nlohmann::json& value) {
+    if (value.is_null()) {
+        tmpl.reset();
+    } else if (value.is_string()) {
+        // Fields are read before the component is attached, so the engine is asked directly.
+        std::string error;
+        tmpl = engine::Engine::Current().LoadTemplate(value.get<std::string>(), &error);
+        if (!tmpl) reader.Fail(error);
+    } else if (value.is_object()) {
+        tmpl = engine::Template{value.value("name", std::string("TapParticle")), value};
+    } else {
+        reader.Fail("expected a template name or an object document");
+    }
+}
+
+nlohmann::ordered_json MiniGameMonsterFight::TemplateField::WriteJson() const {
+    if (!tmpl) return nullptr;
+    return nlohmann::ordered_json::parse(tmpl->document.dump());
+}
+
+size_t MiniGameMonsterFight::TapParticleCount() const {
+    size_t alive = 0;
+    for (const auto& effect : tapParticles_) alive += effect.IsAlive() ? 1 : 0;
+    return alive;
+}
+
+void MiniGameMonsterFight::SpawnTapParticle() {
+    std::erase_if(tapParticles_, [](const engine::Ref<engine::GameObject>& effect) { return !effect.IsAlive(); });
+    if (!tapParticle) return;
+    auto* target = MonsterObject();
+    engine::GameObject* effect = nullptr;
+    try {
+        effect = &Pool::Spawn(*tapParticle, target ? target->transform().Position() : transform().Position());
+    } catch (const std::exception& error) {
+        // A broken effect must not cost the player the tap; it is reported once and dropped.
+        Log::Err(std::string("[MiniGameMonsterFight] The tap effect cannot be made: ") + error.what());
+        tapParticle.reset();
+        return;
+    }
+    engine::Ref<engine::GameObject> made(effect);
+    tapParticles_.push_back(made);
+    engine().Tweens().DelayedCall(kTapParticleSeconds, [made] {
+        if (auto* gone = made.Get()) Pool::Despawn(*gone);
+    });
+}
+
 engine::GameObject* MiniGameMonsterFight::MonsterObject() const {
     auto* fightObject = Part(fight);
     return fightObject && !monster.empty() ? fightObject->Find(monster) : nullptr;
 }
 
 void MiniGameMonsterFight::Awake() {
+    engine::Ref<MiniGameMonsterFight> self(this);
+    ui.OnTap = [self] {
+        if (auto* game = self.Get()) game->Tap();
+    };
+    // The monster is the overlay's tap area.
     if (auto* target = MonsterObject()) {
         auto* tap = target->GetComponent<TapComponent>();
         if (!tap) tap = &target->AddComponent<TapComponent>();
-        engine::Ref<MiniGameMonsterFight> self(this);
         tap->onTap.push_back([self] {
-            if (auto* game = self.Get()) game->Tap();
+            if (auto* game = self.Get()) game->ui.OnUserTap();
         });
     }
+    ui.showSequence = Sequence(showSequencePath_);
+    ui.hideSequence = Sequence(hideSequencePath_);
+    if (auto* hide = ui.hideSequence.Get()) {
+        // Started by the overlay only, and done with it once it has played.
+        hide->ActivationStyle = ActivationStyles::None;
+        hide->Events.OnSequenceComplete = [self] {
+            if (auto* game = self.Get()) game->ui.OnHidden();
+        };
+    }
+    if (auto* show = ui.showSequence.Get()) show->ActivationStyle = ActivationStyles::None;
     if (auto* fightObject = Part(fight)) fightObject->SetActive(false);
 }
 
 void MiniGameMonsterFight::OnDestroy() {
     if (App::Timers && gameActive) App::Timers->Remove(Options().timerID);
+    for (const auto& effect : tapParticles_)
+        if (auto* made = effect.Get()) Pool::Despawn(*made);
+    tapParticles_.clear();
 }
 
 void MiniGameMonsterFight::After(double seconds, void (MiniGameMonsterFight::*then)()) {
@@ -227,6 +323,7 @@ void MiniGameMonsterFight::ShowTexts() {
 ActionResult MiniGameMonsterFight::Tap() {
     if (!gameActive) return ActionResult::Refused("no monster fight is running");
     amountEearned += TapValue(boosted, earningPerSecond);
+    SpawnTapParticle();
     ui.SetAmount(amountEearned);
     FightShake(0.15, 1.f);
     return ActionResult::Done();
@@ -306,6 +403,8 @@ void MiniGameMonsterFight::ReturnCamera() {
 }
 
 void MiniGameMonsterFight::Finish() {
+    // A hide sequence that could not play to its end (its object put away) leaves no overlay.
+    if (ui.hiding) ui.OnHidden();
     if (auto* camera = FightCamera(); camera && cameraMoved_) camera->Set(true);
     cameraMoved_ = false;
     if (auto* fx = Part(psOnDied)) fx->SetActive(false);

@@ -161,6 +161,9 @@ void WorkerController::PutToStackAndGoBackHome() {
 void WorkerController::WaitForRoom() {
     if (phase_ == Phase::WaitingAtStorage) return;
     phase_ = Phase::WaitingAtStorage;
+    // A try that found the storage still full comes back here from one of these listeners: they
+    // are replaced, not added to, or every exchange while the storage stays full would double them.
+    waitSubscriptions_.Clear();
     // The storage frees room when goods leave it or it grows: try again then.
     auto retry = [this] {
         if (phase_ == Phase::WaitingAtStorage) {

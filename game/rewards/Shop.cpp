@@ -78,13 +78,13 @@ ActionResult Shop::AddHCForAd() {
         kAdPlacement, [] { Log::Wrn("[Shop] The advertisement was not shown"); },
         [owner] {
             if (App::Player.get() != owner) return;
-            if (auto result = owner->shop.CollectFreeHC(); !result)
+            if (auto result = owner->shop.AddFreeHC(); !result)
                 Log::Wrn("[Shop] Free gems not added: " + result.Reason());
         });
     return ActionResult::Done();
 }
 
-ActionResult Shop::CollectFreeHC() {
+ActionResult Shop::AddFreeHC() {
     // Two advertisements may end after one another; the second finds the day's ladder used up.
     if (!CanCollect()) return ActionResult::Refused("every free gem of today was collected");
     const uint64_t currency = HardCurrencyID();

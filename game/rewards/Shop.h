@@ -52,7 +52,7 @@ public:
     ActionResult AddHCForAd();
     // Adds the next free amount (the advertisement paid out): at once, with its flight to the
     // counter. Refused when nothing is left today.
-    ActionResult CollectFreeHC();
+    ActionResult AddFreeHC();
 
     // The hard currency of the content.
     static uint64_t HardCurrencyID();

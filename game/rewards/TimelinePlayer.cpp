@@ -35,8 +35,7 @@ TimelinePlayer* TimelinePlayer::Current() {
 int32_t TimelinePlayer::Duration(const Timeline& timeline) {
     int32_t longest = 0;
     for (const auto& entry : timeline.entries) {
-        const int64_t end = static_cast<int64_t>(entry.timeStart) + entry.duration;
-        longest = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(end, longest), 0, INT32_MAX));
+        longest = static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(entry.TimeEnd(), longest), 0, INT32_MAX));
     }
     return longest;
 }
@@ -91,7 +90,7 @@ void TimelinePlayer::Tick() {
     if (timestamp > duration) timestamp = 0;
     for (const auto& entry : timeline.entries) {
         if (entry.timeStart == timestamp) StartEntry(entry);
-        if (static_cast<int64_t>(entry.timeStart) + entry.duration == timestamp) EndEntry(entry);
+        if (entry.TimeEnd() == timestamp) EndEntry(entry);
     }
     timestamp += 1;
 }

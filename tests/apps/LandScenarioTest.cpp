@@ -21,7 +21,7 @@ protected:
 TEST_F(LandScenario, ALandPaidInTwoInstalmentsStaysPaidAfterARestartAndItsPlotsCanBeBought) {
     Run("run 2");
     EXPECT_NE(Refusal("land pay sunny_shore wood 5").find("level 2"), std::string::npos);
-    Run("grant exp 100");
+    Run("grant exp 200");  // the first level-up
     Run("run 1");
     Run("grant wood 15");
     // First instalment: part of the wood.

@@ -14,6 +14,7 @@
 #include "core/timers/Epoch.h"
 #include "core/timers/TimersManager.h"
 #include "engine/Log.h"
+#include "game/rewards/ParticleToTarget.h"
 #include "tests/support/TestHost.h"
 
 namespace archipel {
@@ -171,6 +172,25 @@ TEST(GM, SettingTheBuildingModeRaisesTheEvent) {
     GM::SetBuildingMode(BuildingMode::Upgrade);
     EXPECT_EQ(GM::GetBuildingMode(), BuildingMode::Upgrade);
     EXPECT_EQ(changes, 1);
+}
+
+// The booted game's scene manager reaches every world component the other parts look for, and
+// the landing points of flying currency are where the interface last put the counters.
+TEST(GM, ReachesTheWorldComponentsOfTheBootedGame) {
+    TestGame game;
+    EXPECT_NE(GM::MiniRewards(), nullptr);
+    EXPECT_NE(GM::Seagull(), nullptr);
+    EXPECT_NE(GM::ShipPassage(), nullptr);
+    EXPECT_NE(GM::Monster(), nullptr);
+    auto* flight = GM::RewardTweener();
+    ASSERT_NE(flight, nullptr);
+    using Target = ParticleToTarget::Target;
+    flight->SetTarget(Target::Soft, {10.f, 20.f, 0.f});
+    flight->SetTarget(Target::Hard, {30.f, 40.f, 0.f});
+    flight->SetTarget(Target::Exp, {50.f, 60.f, 0.f});
+    EXPECT_EQ(GM::SoftCurrencyTopTransform().x, 10.f);
+    EXPECT_EQ(GM::HardCurrencyTopTransform().y, 40.f);
+    EXPECT_EQ(GM::ExpCurrencyTopTransform().x, 50.f);
 }
 
 TEST(InputManager, TapsPassOnlyWhileTheEventSystemIsEnabled) {

@@ -8,6 +8,8 @@
 #include "core/configs/MasterConfig.h"
 #include "core/save/Player.h"
 #include "core/ui/AdsAvailability.h"
+#include "core/ui/TapComponent.h"
+#include "core/ui/UIAnimSequence.h"
 #include "core/ui/WindowManager.h"
 #include "game/arena/MiniGameMonsterFight.h"
 #include "game/arena/UIMonsterFightButton.h"
@@ -156,6 +158,66 @@ TEST_F(MonsterFight, TheButtonCountsDownAndCloses) {
     EXPECT_EQ(button->txtTimer, "00:03");
     game.Frames(60 * 4);
     EXPECT_FALSE(button->IsOpen());
+}
+
+TEST_F(MonsterFight, TapsOnTheMonsterCountAndEachLeavesAShortLivedEffectAtIt) {
+    Balance().monsterFight.ipsPctPerTap = 50.f;
+    auto* monster = Fight().gameObject().Find("Fight/Monster");
+    ASSERT_NE(monster, nullptr);
+    auto* tap = monster->GetComponent<TapComponent>();
+    ASSERT_NE(tap, nullptr);
+    ASSERT_TRUE(Fight().Play(false));
+    tap->Tap();
+    Fight().ui.OnUserTap();
+    Fight().ui.OnUserTap();
+    EXPECT_EQ(Fight().amountEearned, 3 * 6.0) << "the monster and the overlay's tap area both count";
+    EXPECT_EQ(Fight().TapParticleCount(), 3u);
+    game.Frames(static_cast<int>(60 * MiniGameMonsterFight::kTapParticleSeconds) + 2);
+    EXPECT_EQ(Fight().TapParticleCount(), 0u) << "the effects go by themselves";
+    RunOut();
+    tap->Tap();
+    EXPECT_EQ(Fight().TapParticleCount(), 0u) << "no fight, no effect";
+}
+
+TEST_F(MonsterFight, TheOverlayStaysUntilItsHideSequenceHasPlayedAndComesBackWhole) {
+    auto* amount = Fight().gameObject().Find("Fight/Amount");
+    ASSERT_NE(amount, nullptr);
+    auto& ui = Fight().ui;
+    ASSERT_NE(ui.showSequence.Get(), nullptr);
+    ASSERT_NE(ui.hideSequence.Get(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Fight().Play(false));
+        game.Frames(60);
+        ASSERT_TRUE(ui.shown);
+        EXPECT_TRUE(amount->ActiveSelf());
+        EXPECT_FLOAT_EQ(amount->transform().localScale.x, 1.f) << "round " << round << ": grown back in";
+        int frames = 0;
+        while (!ui.hiding && frames++ < 60 * 20) game.Frames(1);
+        ASSERT_TRUE(ui.hiding);
+        EXPECT_TRUE(ui.shown) << "still drawn while it goes";
+        EXPECT_TRUE(amount->ActiveSelf());
+        game.Frames(30);
+        EXPECT_FALSE(ui.shown);
+        EXPECT_FALSE(ui.hiding);
+        EXPECT_NEAR(amount->transform().localScale.x, 0.f, 1e-3) << "round " << round << ": shrunk away";
+        RunOut();
+        EXPECT_FALSE(Fight().IsActive());
+    }
+}
+
+// Without sequences the overlay comes and goes at once; a tap with nothing bound does nothing.
+TEST(MonsterFightOverlay, WithoutSequencesTheOverlayComesAndGoesAtOnce) {
+    UIMonsterFight overlay;
+    overlay.OnUserTap();
+    overlay.Show();
+    EXPECT_TRUE(overlay.shown);
+    overlay.Hide();
+    EXPECT_FALSE(overlay.shown);
+    EXPECT_FALSE(overlay.hiding);
+    int taps = 0;
+    overlay.OnTap = [&] { ++taps; };
+    overlay.OnUserTap();
+    EXPECT_EQ(taps, 1);
 }
 
 }  // namespace archipel::monster_fight_test

@@ -77,6 +77,37 @@ TEST_F(WorkerTest, WaitsAtAFullStorageAndDeliversOnceGoodsAreSold) {
     EXPECT_EQ(Stored(), full - 3 + 1);
 }
 
+// Every exchange tells a waiting worker to try again; each try that found the storage still full
+// used to add three listeners without dropping the old ones, so their number doubled with every
+// exchange until one sale stalled the game.
+TEST_F(WorkerTest, WaitingAtAFullStorageKeepsOneSetOfListenersHoweverOftenItTriesAgain) {
+    OneWorkerBuilding();
+    FillStorage();
+    auto* worker = Workers().front();
+    for (int i = 0; i < 60 * 60 && worker->CurrentPhase() != WorkerController::Phase::WaitingAtStorage; ++i)
+        game.Frames(1);
+    ASSERT_EQ(worker->CurrentPhase(), WorkerController::Phase::WaitingAtStorage);
+    const size_t exchanged = Events::OnItemExchanged.Count();
+    const size_t removed = Events::OnItemRemovedFromStack.Count();
+    const size_t upgraded = Events::OnStackUpgraded.Count();
+    ASSERT_TRUE(player.inventory.AddItem(100001, 100));
+    for (int i = 0; i < 12; ++i) {
+        // Coins for coins: the storage stays as full as it was.
+        ASSERT_TRUE(player.inventory.ExchangeItems({100001, 1}, {100001, 1}));
+        game.Frames(1);
+    }
+    EXPECT_EQ(worker->CurrentPhase(), WorkerController::Phase::WaitingAtStorage);
+    EXPECT_EQ(Events::OnItemExchanged.Count(), exchanged);
+    EXPECT_EQ(Events::OnItemRemovedFromStack.Count(), removed);
+    EXPECT_EQ(Events::OnStackUpgraded.Count(), upgraded);
+
+    // Room at last: the load goes in and the worker stops listening.
+    ASSERT_TRUE(player.inventory.ExchangeItems({producer->producedItem.id, 3}, {100001, 3}));
+    game.Frames(1);
+    EXPECT_FALSE(worker->IsCarrying());
+    EXPECT_EQ(Events::OnItemExchanged.Count(), exchanged - 1);
+}
+
 TEST_F(WorkerTest, WalksAtTwiceTheSpeedWhenSentByAMotivatedBuilding) {
     Figure(producer->WorkerSpeed, 4);
     Figure(producer->WorkerCount, 2);

@@ -42,7 +42,7 @@ protected:
     Lands() { game.Frames(10); }
     static Player& P() { return *App::Player; }
     static LandManager& M() { return App::Player->lands; }
-    static void ReachLevel2() { P().inventory.AddItem(kExp, 100); }
+    static void ReachLevel2() { P().inventory.AddItem(kExp, P().playerExperience.CurrentThreshold()); }
     static BridgeComponent* Bridge(uint64_t land) {
         for (auto* bridge : BridgeComponent::All())
             if (bridge->landConfig == land) return bridge;
@@ -283,7 +283,7 @@ TEST(LandsRestart, ALandPaidInTwoInstalmentsIsKeptAcrossARestart) {
     {
         testing::TestGame game(folder.Path());
         game.Frames(10);
-        App::Player->inventory.AddItem(kExp, 100);
+        App::Player->inventory.AddItem(kExp, App::Player->playerExperience.CurrentThreshold());
         App::Player->inventory.AddItem(kWood, 15);
         ASSERT_TRUE(App::Player->lands.PayIn(kShore, kWood));
         ASSERT_TRUE(App::SaveManager->Save());

@@ -95,8 +95,8 @@ TEST_F(LevelsInGame, BuyingSlotsPaysTheNextPriceAndRaisesTheEvent) {
     EXPECT_FALSE(levels().BuyLevelSlot(1, false)) << "a starting slot is bought already";
     EXPECT_TRUE(levels().BuyLevelSlot(4, true));
     const ActionResult dear = levels().BuyLevelSlot(5, true);
-    EXPECT_FALSE(dear) << "2700 is more than the 100 left";
-    EXPECT_NE(dear.Reason().find("100 held, 2700 needed"), std::string::npos) << dear.Reason();
+    EXPECT_FALSE(dear) << "1200 is more than the 100 left";
+    EXPECT_NE(dear.Reason().find("100 held, 1200 needed"), std::string::npos) << dear.Reason();
     EXPECT_EQ(levels().BuyLevelSlot(3, false).Reason(), "slot 3 is bought already");
     EXPECT_DOUBLE_EQ(App::Player->inventory.GetAmount(kCoins), 100);
     EXPECT_EQ(bought, (std::vector<int32_t>{0, 3, 4}));

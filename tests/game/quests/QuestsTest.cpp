@@ -31,6 +31,8 @@ using testing::TestGame;
 constexpr uint64_t kSettlingIn = 700001;
 constexpr uint64_t kGrowingVillage = 700002;
 constexpr uint64_t kSeafarers = 700003;
+constexpr uint64_t kMasterBuilders = 700004;
+constexpr uint64_t kIslandChiefs = 700005;
 constexpr uint64_t kBuildLumberyard = 710101;
 constexpr uint64_t kSellWood = 710102;         // 5 wood
 constexpr uint64_t kHaveLumberyards = 710103;  // 2 lumberyards
@@ -96,7 +98,7 @@ TEST(Quests, ANewGameStartsTheFirstLineWithItsFirstTask) {
     EXPECT_EQ(Quests().currentQuestlineID, kSettlingIn);
     EXPECT_EQ(ActiveIDs(), std::vector<uint64_t>{kBuildLumberyard});
     EXPECT_EQ(Active(kBuildLumberyard).state, QuestState::InProgress);
-    ASSERT_EQ(Quests().questLines.size(), 3u);
+    ASSERT_EQ(Quests().questLines.size(), 5u);
     EXPECT_EQ(Quests().questLines[1].ID, kGrowingVillage);
     EXPECT_EQ(Quests().questLines[2].ID, kSeafarers);
     EXPECT_TRUE(Quests().completedQuests.empty());
@@ -207,10 +209,10 @@ TEST(Quests, TheLastClaimCompletesTheLineOnceAndStartsTheNextUntilAllAreDone) {
     EXPECT_EQ(ActiveIDs(), std::vector<uint64_t>{kBuildQuarry});
 
     ForceClaimUntil(0);
-    EXPECT_EQ(lines, (std::vector<uint64_t>{kSettlingIn, kGrowingVillage, kSeafarers}));
+    EXPECT_EQ(lines, (std::vector<uint64_t>{kSettlingIn, kGrowingVillage, kSeafarers, kMasterBuilders, kIslandChiefs}));
     EXPECT_TRUE(Quests().activeQuests.empty());
     EXPECT_EQ(Quests().CurrentQuestline(), nullptr);
-    EXPECT_EQ(Quests().completedQuests.size(), 18u);
+    EXPECT_EQ(Quests().completedQuests.size(), 29u);
 }
 
 TEST(Quests, ALineWithoutTasksCountsAsCompletedSoTheNextStarts) {

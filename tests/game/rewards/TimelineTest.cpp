@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,6 +248,31 @@ TEST_F(TimelineWorld, WithoutABirdRouteTheSeagullStaysAwayAndSaysWhy) {
     EXPECT_FALSE(Seagull()->IsActive());
     EXPECT_TRUE(Logged("No path with path type: Bird"));
     for (auto* path : birds) PathManager::Register(path);
+}
+
+// An entry ends at its start plus its seconds; the loop lasts until the latest end, and an end
+// past the widest second does not wrap around into a short or negative loop.
+TEST(TimelineEntries, AnEntryEndsAfterItsSecondsAndTheLoopLastsUntilTheLatestEnd) {
+    struct Case {
+        std::vector<Timeline::Entry> entries;
+        std::vector<int64_t> ends;
+        int32_t duration;
+    };
+    const Case cases[] = {
+        {{}, {}, 0},
+        {{At(0, 0, TriggerType::Chest)}, {0}, 0},
+        {{At(0, 5, TriggerType::Chest), At(30, 10, TriggerType::Seagull)}, {5, 40}, 40},
+        {{At(30, 10, TriggerType::Seagull), At(0, 50, TriggerType::Monster)}, {40, 50}, 50},
+        {{At(INT32_MAX, 5, TriggerType::Chest)}, {int64_t{INT32_MAX} + 5}, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        Timeline timeline;
+        timeline.entries = c.entries;
+        std::vector<int64_t> ends;
+        for (const auto& entry : timeline.entries) ends.push_back(entry.TimeEnd());
+        EXPECT_EQ(ends, c.ends);
+        EXPECT_EQ(TimelinePlayer::Duration(timeline), c.duration);
+    }
 }
 
 }  // namespace archipel::timeline_test
