@@ -18,7 +18,10 @@
 #include "frontend/model/ItemGlyph.h"
 #include "frontend/model/RichText.h"
 #include "game/arena/ProjectileAttackComponent.h"
+#include "game/arena/AnimationClipPlayer.h"
+#include "game/arena/UnitColorComponent.h"
 #include "game/arena/UnitController.h"
+#include "game/arena/UnitHealthBarComponent.h"
 #include "game/camera/CameraView.h"
 #include "game/expeditions/ExpeditionsManager.h"
 #include "game/expeditions/ShipManager.h"
@@ -569,14 +572,15 @@ void WorldPicture::AddUnits(engine::Engine& engine, const CameraView& camera) {
         ring.width = ring.height = size;
         // The body in its side's colour; the outline says melee (dark) or ranged (light).
         const bool ranged = unit->gameObject().GetComponent<ProjectileAttackComponent>() != nullptr;
-        ring.fill = unit->isDead ? 0x55555599u : (player ? 0x2F80EDFFu : 0xD64545FFu);
+        const uint32_t side = unit->unitColor ? unit->unitColor->ColorOf(unit->Team()) : (player ? 0x2F80EDFFu : 0xD64545FFu);
+        ring.fill = unit->isDead ? 0x55555599u : side;
         ring.outline = ranged ? 0xF4F1E8FFu : 0x1B1B1BFFu;
         ring.outlineWidth = unit->isAttacking ? 3.5f : 2.f;
         ring.order = kUnitOrder;
         Add(std::move(ring));
         if (unit->isAttacking) {
             // The weapon's side: a small mark ahead of the body, growing towards the hit.
-            const float reach = size * (0.45f + 0.35f * unit->anim.NormalizedTime());
+            const float reach = size * (0.45f + 0.35f * (unit->anim ? unit->anim->NormalizedTime() : 0.f));
             WorldMark strike;
             strike.kind = "strike";
             strike.object = unit->gameObject().Name();
@@ -588,7 +592,9 @@ void WorldPicture::AddUnits(engine::Engine& engine, const CameraView& camera) {
             strike.order = kUnitOrder + 1;
             Add(std::move(strike));
         }
-        if (!unit->HealthBarVisible() || unit->isDead) continue;
+        // The bar as the body's health bar shows it (the unit's own health without one).
+        const bool barShown = unit->hpBar ? unit->hpBar->Visible() : unit->HealthBarVisible();
+        if (!barShown || unit->isDead) continue;
         WorldMark bar;
         bar.kind = "healthbar";
         bar.object = unit->gameObject().Name();
@@ -598,7 +604,7 @@ void WorldPicture::AddUnits(engine::Engine& engine, const CameraView& camera) {
         bar.width = size * 1.2f;
         bar.height = std::max(3.f, size * 0.16f);
         bar.fill = 0x1B1B1BCCu;
-        bar.progress = unit->HealthShare();
+        bar.progress = unit->hpBar ? unit->hpBar->Share() : unit->HealthShare();
         bar.progressColor = player ? 0x6FCF97FFu : 0xF2994AFFu;
         bar.order = kUnitOrder + 2;
         Add(std::move(bar));

@@ -75,7 +75,7 @@ void ArenaComponent::OnDisable() {
 }
 
 void ArenaComponent::SetSelectedUnitTplID(uint64_t tplID) {
-    selectedUnitTplID_ = tplID;
+    selectedUnitTplID = tplID;
     OnSelectedUnitChanged.Raise();
 }
 
@@ -115,7 +115,7 @@ void ArenaComponent::SpawnEnemySquad() {
     std::vector<UnitController*> bodies;
     squad.GetComponentsInChildren(bodies, true);
     for (UnitController* body : bodies) {
-        body->OnSpawn(0, UnitTeam::Enemy);
+        body->OnSpawn(nullptr, UnitTeam::Enemy);
         if (kind) body->OverrideStats(squadComponent->SquadStats(kind->stats));
         spawnedUnits.push_back(body);
     }
@@ -141,7 +141,7 @@ void ArenaComponent::SpawnPlayerUnit(const engine::Vec3& position) {
     for (auto i = static_cast<int64_t>(playerUnitDatas.size()) - 1; i >= 0; --i) {
         const auto at = static_cast<size_t>(i);
         const UnitData* unit = UnitRecord(playerUnitDatas[at]);
-        if (unit && unit->templateID != selectedUnitTplID_) continue;
+        if (unit && unit->templateID != selectedUnitTplID) continue;
         // A record gone from the collection is dropped with the group.
         if (unit) group.push_back(playerUnitDatas[at]);
         playerUnitDatas.erase(playerUnitDatas.begin() + i);
@@ -170,7 +170,7 @@ void ArenaComponent::SpawnPlayerUnit(const engine::Vec3& position) {
             engine().Destroy(body);
             continue;
         }
-        controller->OnSpawn(unit->ID(), UnitTeam::Player);
+        controller->OnSpawn(unit, UnitTeam::Player);
         spawnedUnits.push_back(controller);
         placed.push_back(controller);
     }
@@ -238,6 +238,8 @@ int32_t ArenaComponent::UnitCount(UnitTeam team) const {
 
 void ArenaComponent::OnCloudsHided() {
     arenaUIShown = true;
+    if (auto* windows = WindowManager::Instance())
+        if (!windows->IsOpened(arenaUI)) windows->Open(arenaUI);
 }
 
 std::vector<std::pair<uint64_t, int32_t>> ArenaComponent::UndeployedByKind() const {

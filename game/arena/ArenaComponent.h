@@ -7,6 +7,7 @@
 
 #include "core/app/Event.h"
 #include "core/app/MonoBase.h"
+#include "core/ui/WindowID.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "game/arena/UnitTeam.h"
@@ -48,7 +49,8 @@ public:
     std::vector<uint64_t> lostUnitsTplIds;
     bool roundEnded = false;
     bool isWin = false;
-    // The battle overlay is shown once the clouds have opened.
+    // The battle overlay, shown once the clouds have opened.
+    WindowID arenaUI = WindowID::ArenaContainer;
     bool arenaUIShown = false;
     // Game seconds since the battle started.
     double battleTime = 0.0;
@@ -56,7 +58,7 @@ public:
     std::string setupError;
     Event<> OnSelectedUnitChanged{"Arena.OnSelectedUnitChanged"};
 
-    uint64_t SelectedUnitTplID() const { return selectedUnitTplID_; }
+    uint64_t SelectedUnitTplID() const { return selectedUnitTplID; }
     void SetSelectedUnitTplID(uint64_t tplID);
     const std::vector<UnitController*>& SpawnedUnits() const { return spawnedUnits; }
     const std::vector<uint64_t>& PlayerUnitDatas() const { return playerUnitDatas; }
@@ -102,7 +104,7 @@ private:
     void SeparateUnits();
     engine::GameObject* Child(const std::string& path) const;
 
-    uint64_t selectedUnitTplID_ = 0;
+    uint64_t selectedUnitTplID = 0;
     bool started_ = false;
     bool rewardsClaimed_ = false;
 };

@@ -1,15 +1,28 @@
 #include "game/arena/BaseAttackComponent.h"
 
+#include "game/arena/BattleHelper.h"
 #include "game/arena/UnitController.h"
 
 namespace archipel {
 
-UnitController* BaseAttackComponent::ThisUnit() const {
-    return gameObject().GetComponent<UnitController>();
+void BaseAttackComponent::Awake() {
+    ThisUnit();
+}
+
+UnitController* BaseAttackComponent::ThisUnit() {
+    if (!thisUnit) thisUnit = gameObject().GetComponent<UnitController>();
+    return thisUnit;
+}
+
+void BaseAttackComponent::PlayAttackSound() const {
+    BattleHelper::PlaySound(attackSound.Get(), 3);
 }
 
 void BaseAttackComponent::Attack(UnitController& target) {
-    if (UnitController* self = ThisUnit()) target.ApplyDamage(self->Stats().damage);
+    UnitController* self = ThisUnit();
+    if (!self) return;
+    target.ApplyDamage(self->Stats().damage);
+    PlayAttackSound();
 }
 
 }  // namespace archipel

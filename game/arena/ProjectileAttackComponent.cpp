@@ -25,6 +25,7 @@ void ProjectileAttackComponent::Attack(UnitController& target) {
         projectile->Lanunch(target.Position(), self->Stats().damage, target.Team());
     else
         Log::Err("[Arena] The projectile " + arrowPrefab + " has no ProjectileComponent");
+    PlayAttackSound();
 }
 
 }  // namespace archipel

@@ -20,6 +20,7 @@ public:
 
     template <class V>
     void Fields(V& v) {
+        BaseAttackComponent::Fields(v);
         v("arrowPrefab", arrowPrefab);
         v("spawnOrigin", spawnOrigin);
     }

@@ -1,6 +1,8 @@
 #include "game/arena/ProjectileComponent.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/Engine.h"
 #include "game/arena/ArenaComponent.h"
@@ -8,6 +10,53 @@
 #include "game/arena/UnitController.h"
 
 namespace archipel {
+
+float ArcCurve::Evaluate(float t) const {
+    if (keys.empty()) return 0.f;
+    if (t <= keys.front().first) return keys.front().second;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (t > keys[i].first) continue;
+        const float span = keys[i].first - keys[i - 1].first;
+        const float f = span > 0.f ? (t - keys[i - 1].first) / span : 1.f;
+        return keys[i - 1].second + (keys[i].second - keys[i - 1].second) * f;
+    }
+    return keys.back().second;
+}
+
+void ArcCurve::ReadJson(engine::FieldReader& reader, const nlohmann::json& value) {
+    if (!value.is_array() || value.size() < 2) reader.Fail("expected at least two [progress, height] keys");
+    std::vector<std::pair<float, float>> read;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const auto& key = value[i];
+        reader.Enter(std::to_string(i));
+        if (!key.is_array() || key.size() != 2) reader.Fail("expected [progress, height]");
+        float t = 0.f;
+        float height = 0.f;
+        reader.Read(key[0], t);
+        reader.Read(key[1], height);
+        if (!std::isfinite(t) || !std::isfinite(height)) reader.Fail("expected finite numbers");
+        reader.Leave();
+        read.emplace_back(t, height);
+    }
+    std::sort(read.begin(), read.end());
+    keys = std::move(read);
+}
+
+nlohmann::ordered_json ArcCurve::WriteJson() const {
+    auto out = nlohmann::ordered_json::array();
+    for (const auto& [t, height] : keys) out.push_back({t, height});
+    return out;
+}
+
+ArcCurve ArcCurve::Bump(float height) {
+    // A parabola through eleven keys: near enough for a shot's arc.
+    ArcCurve curve;
+    for (int i = 0; i <= 10; ++i) {
+        const float t = static_cast<float>(i) / 10.f;
+        curve.keys.emplace_back(t, height * 4.f * t * (1.f - t));
+    }
+    return curve;
+}
 
 void ProjectileComponent::Lanunch(const engine::Vec3& aimedPoint, float hitDamage, UnitTeam hitTeam) {
     team = hitTeam;
@@ -43,7 +92,7 @@ void ProjectileComponent::Update() {
     const float t = initialDistance > 0.f
                         ? std::clamp((initialDistance - BattleHelper::FlatDistance(next, target)) / initialDistance, 0.f, 1.f)
                         : 1.f;
-    const float arc = arcHeight * 4.f * t * (1.f - t);
+    const float arc = arcCurve.Evaluate(t);
     // From the launch height down to the aimed point's height, with the arc on top.
     next.y = origin.y + (target.y - origin.y) * t + arc;
     const engine::Vec3 moved = next - lastPosition;
@@ -54,10 +103,12 @@ void ProjectileComponent::Update() {
 
 void ProjectileComponent::Land() {
     initialized = false;
+    const engine::Vec3 at = Position();
     if (auto* arena = ArenaComponent::Instance)
-        if (UnitController* hit = BattleHelper::GetClosest(Position(), team, arena->SpawnedUnits()))
+        if (UnitController* hit = BattleHelper::GetClosest(at, team, arena->SpawnedUnits()))
             hit->ApplyDamage(damage);
     engine().Destroy(gameObject());
+    BattleHelper::SpawnEffect(engine(), spawnOnDestroy, at);
 }
 
 }  // namespace archipel

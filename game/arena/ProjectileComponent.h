@@ -1,11 +1,29 @@
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "core/app/MonoBase.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "game/arena/UnitTeam.h"
 
 namespace archipel {
+
+// A curve of height over a flight's progress: straight lines through authored [progress, height]
+// keys (at least two, in any order), flat beyond the first and the last.
+struct ArcCurve {
+    std::vector<std::pair<float, float>> keys;
+
+    float Evaluate(float t) const;
+    void ReadJson(engine::FieldReader& reader, const nlohmann::json& value);
+    nlohmann::ordered_json WriteJson() const;
+    // The arc of `height` at half way, falling to nothing at both ends.
+    static ArcCurve Bump(float height);
+};
 
 // A shot in flight: it flies straight on the ground towards the aimed point along an arc, and
 // within one unit of that point its damage lands on the nearest living unit of its team (not
@@ -14,8 +32,10 @@ class ProjectileComponent : public engine::ComponentOf<ProjectileComponent, Mono
 public:
     // Units per second on the ground.
     float speed = 12.f;
-    // The arc's height over the flight (peak at half way).
-    float arcHeight = 2.f;
+    // The height above the straight line from launch point to aimed point, over the flight.
+    ArcCurve arcCurve = ArcCurve::Bump(2.f);
+    // The impact effect created where the shot lands (optional).
+    std::string spawnOnDestroy;
 
     // --- run time
     float damage = 0.f;
@@ -35,7 +55,8 @@ public:
     template <class V>
     void Fields(V& v) {
         v("speed", speed);
-        v("arcHeight", arcHeight);
+        v("arcCurve", arcCurve);
+        v("spawnOnDestroy", spawnOnDestroy);
     }
 
 protected:

@@ -7,9 +7,13 @@
 #include "core/save/Player.h"
 #include "engine/Engine.h"
 #include "engine/Navigation.h"
+#include "game/arena/AnimationClipPlayer.h"
 #include "game/arena/ArenaComponent.h"
+#include "game/arena/AttackEventHandlerComponent.h"
 #include "game/arena/BaseAttackComponent.h"
 #include "game/arena/BattleHelper.h"
+#include "game/arena/UnitColorComponent.h"
+#include "game/arena/UnitHealthBarComponent.h"
 #include "game/arena/UnitManager.h"
 
 namespace archipel {
@@ -23,21 +27,37 @@ UnitData* UnitController::GetUnitData() const {
 
 void UnitController::Initialize() {
     if (isInitialized) return;
-    attackComponent_ = gameObject().GetComponent<BaseAttackComponent>();
+    attackComponent = gameObject().GetComponent<BaseAttackComponent>();
     follower_ = gameObject().GetComponent<engine::PathFollower>();
-    anim.onHit = [this] { AttackAnimationOnHit(); };
+    unitColor = gameObject().GetComponent<UnitColorComponent>();
+    hpBar = gameObject().GetComponent<UnitHealthBarComponent>();
+    anim = gameObject().GetComponent<AnimationClipPlayer>();
+    // A body put together without its player or its hit receiver still plays and strikes.
+    if (!anim) anim = &gameObject().AddComponent<AnimationClipPlayer>();
+    if (!gameObject().GetComponent<AttackEventHandlerComponent>())
+        gameObject().AddComponent<AttackEventHandlerComponent>().unitController = this;
     isInitialized = true;
 }
 
-void UnitController::OnSpawn(uint64_t dataID, UnitTeam side) {
+void UnitController::OnSpawn(const UnitData* unitData, UnitTeam side) {
     Initialize();
-    unitDataID = dataID;
-    const UnitData* data = GetUnitData();
-    currentStats = data ? data->stats : stats;
+    unitDataID = unitData ? unitData->ID() : 0;
+    currentStats = unitData ? unitData->stats : stats;
     startingStats = currentStats;
     SetTeam(side);
-    anim.Play(idle, true);
+    anim->Play(idle, true);
+    if (hpBar) hpBar->Bind(*this);
     ApplyMotionStats();
+}
+
+void UnitController::SetTeam(UnitTeam value) {
+    team = value;
+    UpdateBodyColor();
+}
+
+void UnitController::UpdateBodyColor() {
+    if (!unitColor) unitColor = gameObject().GetComponent<UnitColorComponent>();
+    if (unitColor) unitColor->Apply(team);
 }
 
 void UnitController::OverrideStats(const UnitStats& customStats) {
@@ -45,6 +65,7 @@ void UnitController::OverrideStats(const UnitStats& customStats) {
     currentStats = customStats;
     startingStats = customStats;
     ApplyMotionStats();
+    if (hpBar) hpBar->Refresh();
 }
 
 void UnitController::ApplyMotionStats() {
@@ -57,7 +78,6 @@ void UnitController::ApplyMotionStats() {
 void UnitController::Update() {
     if (!isInitialized) return;
     const float dt = static_cast<float>(engine().Time().deltaTime);
-    anim.Tick(dt);
     if (isDead) return;
     loopTimer += dt;
     // A rounding short of the moment counts as the moment, as for the unit's clips: sixty frames
@@ -85,7 +105,7 @@ void UnitController::Think() {
         target = current;
     }
     if (!current) {
-        if (!anim.IsPlaying(idle.name)) anim.Play(idle, true);
+        if (!anim->IsPlaying(idle)) anim->Play(idle, true);
         return;
     }
     const bool inRange = BattleHelper::FlatDistance(Position(), current->Position()) <= currentStats.range;
@@ -97,7 +117,7 @@ void UnitController::Think() {
     canAttack = inRange && reached;
     const bool moving = follower_ && follower_->Velocity().LengthSquared() > 0.f;
     if (!reached && moving) {
-        if (!anim.IsPlaying(run.name)) anim.Play(run, true);
+        if (!anim->IsPlaying(run)) anim->Play(run, true);
     } else {
         AttackTargetLoop();
     }
@@ -107,18 +127,21 @@ void UnitController::AttackTargetLoop() {
     UnitController* current = target.Get();
     if (!current || !current->IsAlive() || !canAttack || isAttacking) return;
     isAttacking = true;
-    anim.Play(attack, [this] { isAttacking = false; });
+    anim->Play(attack, [this] { isAttacking = false; });
 }
 
 void UnitController::AttackAnimationOnHit() {
     UnitController* current = target.Get();
-    if (!current || !attackComponent_) return;
-    attackComponent_->Attack(*current);
+    if (!current || !attackComponent) return;
+    attackComponent->Attack(*current);
 }
 
 void UnitController::ApplyDamage(float amount) {
     if (isDead) return;
     currentStats.health -= amount;
+    BattleHelper::SpawnEffect(engine(), fxHit, Position());
+    BattleHelper::PlaySound(damageSfx.Get(), 2);
+    if (hpBar) hpBar->Refresh();
     if (OnHealthChanged) OnHealthChanged();
     if (currentStats.health < 0.f) OnDead();
 }
@@ -128,7 +151,9 @@ void UnitController::OnDead() {
     isDead = true;
     isAttacking = false;
     canAttack = false;
-    anim.Play(dead, false);
+    BattleHelper::SpawnEffect(engine(), fxDead, Position());
+    if (anim) anim->Play(dead, false);
+    if (hpBar) hpBar->Refresh();
     if (follower_) follower_->SetEnabled(false);
     if (auto* arena = ArenaComponent::Instance) arena->OnUnitKilled(*this);
 }
@@ -139,7 +164,8 @@ void UnitController::Revive() {
     isAttacking = false;
     currentStats.health = stats.health;
     if (follower_) follower_->SetEnabled(true);
-    anim.Play(idle, true);
+    if (anim) anim->Play(idle, true);
+    if (hpBar) hpBar->Refresh();
     Events::OnUnitResurrected.Raise(*this);
 }
 
@@ -151,7 +177,7 @@ float UnitController::HealthShare() const {
 const char* UnitController::StateName() const {
     if (isDead) return "dead";
     if (isAttacking) return "attacking";
-    if (anim.IsPlaying(run.name)) return "running";
+    if (anim && anim->IsPlaying(run)) return "running";
     return "idle";
 }
 

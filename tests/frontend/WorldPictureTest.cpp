@@ -15,6 +15,12 @@
 #include "frontend/model/ItemGlyph.h"
 #include "frontend/model/RichText.h"
 #include "frontend/model/WorldPicture.h"
+#include "core/app/GM.h"
+#include "game/arena/ArenaComponent.h"
+#include "game/arena/UnitColorComponent.h"
+#include "game/arena/UnitController.h"
+#include "game/arena/UnitHealthBarComponent.h"
+#include "game/arena/UnitManager.h"
 #include "game/camera/CameraView.h"
 #include "game/camera/TouchCameraMove.h"
 #include "game/camera/TouchCameraZoom.h"
@@ -410,3 +416,41 @@ TEST(WorldPictureRewards, TheSeagullThePassingShipAndAMiniRewardAreDrawnWhereACl
 }
 
 }  // namespace archipel::frontend::world_rewards_test
+
+namespace archipel::frontend::world_battle_test {
+
+TEST(WorldPicture, ABattleIsDrawnInTheBodiesSideColoursWithTheHealthBarsTheyShow) {
+    testing::TestGame game;
+    App::Player->units.TrainNewUnit(500001, 0);
+    ASSERT_TRUE(GM::OpenArena(false));
+    for (int i = 0; i < 600 && !(ArenaComponent::Instance && !GM::IsSwitching()); ++i) game.Engine().Step(1.0 / 60);
+    auto* arena = ArenaComponent::Instance;
+    ASSERT_NE(arena, nullptr);
+    arena->SpawnPlayerUnit({-16.f, 0.f, 0.f});
+    std::vector<UnitController*> units = arena->SpawnedUnits();
+    ASSERT_GE(units.size(), 2u);
+    // Other colours than the shipped ones: the picture takes the body's own.
+    for (auto* unit : units) {
+        ASSERT_NE(unit->unitColor, nullptr);
+        unit->unitColor->red = 0x902020FFu;
+        unit->unitColor->blue = 0x203090FFu;
+        unit->UpdateBodyColor();
+    }
+    UnitController& hurt = *units.back();
+    hurt.ApplyDamage(hurt.StartingStats().health * 0.5f);
+    const WorldPicture picture = WorldPicture::Capture(game.Engine());
+    for (const auto* unit : units) {
+        const auto ring = std::find_if(picture.Marks().begin(), picture.Marks().end(), [&](const WorldMark& m) {
+            return m.kind == "unit" && m.objectId == unit->gameObject().InstanceId();
+        });
+        ASSERT_NE(ring, picture.Marks().end());
+        EXPECT_EQ(ring->fill, unit->Team() == UnitTeam::Enemy ? 0x902020FFu : 0x203090FFu);
+    }
+    const auto bars = picture.OfKind("healthbar");
+    ASSERT_EQ(bars.size(), 1u) << "only the hurt unit shows its bar";
+    EXPECT_EQ(bars[0]->object, hurt.gameObject().Name());
+    EXPECT_FLOAT_EQ(bars[0]->progress, hurt.hpBar->Share());
+    EXPECT_FLOAT_EQ(bars[0]->progress, 0.5f);
+}
+
+}  // namespace archipel::frontend::world_battle_test
