@@ -221,7 +221,7 @@ TEST(SaveNumbers, EveryNumberOfTheSaveCanBeExtremeAndTheRestartKeepsThePlayer) {
     // file changes a handful of numbers at once (every number with every replacement once over
     // all files): booting the game once per number and replacement would take minutes under the
     // sanitizers, and each number on its own was read above.
-    constexpr size_t kNumbersPerBoot = 12;
+    constexpr size_t kNumbersPerBoot = 24;
     TempFolder folder;
     for (size_t round = 0; round < std::size(replacements); ++round) {
         for (size_t first = 0; first < pointers.size(); first += kNumbersPerBoot) {
