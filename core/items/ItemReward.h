@@ -32,6 +32,8 @@ public:
     const ItemConfig* Item() const { return item.Get(); }
     // The amount granted, rounded halves to even. A random amount is drawn afresh on every call.
     double Amount() const;
+    // The amount a window shows before the reward is granted: the most a random amount can be.
+    double ShownAmount() const { return amountType == AmountType::Random ? amountMax : amount; }
     void SetAmount(double value) { amount = value; }
 
     // Adds Amount() of the item to the player's inventory (when there is a player).

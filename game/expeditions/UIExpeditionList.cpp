@@ -68,8 +68,7 @@ std::string ExpeditionRewardIcons::Text(const ExpeditionConfig& config) {
         if (!reward) continue;
         std::string part;
         if (auto* item = dynamic_cast<const ItemReward*>(reward.get())) {
-            const double amount =
-                item->amountType == ItemReward::AmountType::Random ? item->amountMax : item->amount;
+            const double amount = item->ShownAmount();
             const int32_t sprite = sprites ? sprites->GetItemSpriteIndex(item->item.id) : 0;
             if (sprite > 0) {
                 part = ItemIconsConfig::SpriteText(sprite) + " " + NumberUtils::Format(amount);
@@ -144,8 +143,8 @@ void UIExpeditionSlot::Refresh() {
     }
     txtTitle.text = Lang::GetText(config->title);
     imgIcon.sprite = config->icon;
-    objComplete =
-        expedition->state == ExpeditionState::ReadyForClaim || expedition->state == ExpeditionState::Completed;
+    objComplete = expedition->state == ExpeditionState::ReadyForClaim ||
+                  expedition->state == ExpeditionState::Completed;
     objInProgress = expedition->state == ExpeditionState::InProgress;
     ExpeditionRewardIcons::Set(icons, config);
     txtTimer.text = IntExtensions::Time(config->duration, true);
@@ -155,7 +154,8 @@ ActionResult UIExpeditionSlot::OnClickSelect() {
     auto* manager = ExpListManager();
     Expedition* expedition = GetExpedition();
     if (!manager || !expedition) return ActionResult::Refused("there is no such expedition");
-    if (!manager->IsOffered(expedition->ID())) return ActionResult::Refused("the expedition is not offered now");
+    if (!manager->IsOffered(expedition->ID()))
+        return ActionResult::Refused("the expedition is not offered now");
     if (App::Player->ships.GetAvailable().empty()) {
         InfoBox::ShowText(Lang::GetText(kAllShipsOut));
         return ActionResult::Refused(kAllShipsOut);

@@ -40,7 +40,7 @@ std::optional<double> UIOfferSlot::FirstItemAmount(const OfferConfig& config) {
     if (config.rewards.empty() || !config.rewards.front()) return std::nullopt;
     const auto* item = dynamic_cast<const ItemReward*>(config.rewards.front().get());
     if (!item) return std::nullopt;
-    return item->amountType == ItemReward::AmountType::Random ? item->amountMax : item->amount;
+    return item->ShownAmount();
 }
 
 std::string UIOfferSlot::ContentsText(const OfferConfig& config) {
@@ -49,8 +49,7 @@ std::string UIOfferSlot::ContentsText(const OfferConfig& config) {
         const auto* item = reward ? dynamic_cast<const ItemReward*>(reward.get()) : nullptr;
         if (!item) continue;
         if (!text.empty()) text += "  ";
-        const double amount =
-            item->amountType == ItemReward::AmountType::Random ? item->amountMax : item->amount;
+        const double amount = item->ShownAmount();
         text += SlotIconText(item->item.id) + " " + NumberUtils::Format(amount);
     }
     return text;

@@ -23,9 +23,6 @@ class Offer;
 class UIShopPanel : public engine::ComponentOf<UIShopPanel, UIWindow> {
 public:
     enum class Page : int32_t { Chests = 0, Specials = 1, Gems = 2 };
-    // The special-offer widget's height with two offers and with one.
-    static constexpr int32_t kWidgetHeightTwo = 1200;
-    static constexpr int32_t kWidgetHeightOne = 600;
     // Seconds of the animated scroll to a page.
     static constexpr double kScrollSeconds = 0.25;
 

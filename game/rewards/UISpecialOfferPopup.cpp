@@ -5,11 +5,12 @@
 #include "core/app/App.h"
 #include "core/app/Events.h"
 #include "core/common/NumberUtils.h"
-#include "core/items/ItemReward.h"
+#include "core/items/ItemDatabase.h"
 #include "core/save/Player.h"
 #include "core/ui/WindowManager.h"
 #include "game/rewards/OffersManager.h"
 #include "game/rewards/UIOfferSlot.h"
+#include "game/rewards/UISpecialOfferSlot.h"
 
 namespace archipel {
 
@@ -75,29 +76,29 @@ void UISpecialOfferPopup::DescribeContent(nlohmann::ordered_json& content) const
 WindowDisplay UISpecialOfferPopup::Display() const {
     WindowDisplay display;
     display.closable = true;
-    const Offer* offer = CurrentOffer();
-    const auto* config = offer ? offer->Config() : nullptr;
-    if (!config) {
+    // The offer as its slot shows it.
+    UISpecialOfferSlot slot;
+    slot.Set(CurrentOffer());
+    if (!slot.visible) {
         display.title = Title();
         return display;
     }
-    display.title = UIOfferSlot::Title(*offer);
-    display.text = UIOfferSlot::TimerText(*offer);
+    display.title = slot.txtTitle;
+    display.text = slot.txtTimer;
     auto& contents = display.Section(Lang::GetText("Contents"));
-    for (const auto& reward : config->rewards) {
-        const auto* item = reward ? dynamic_cast<const ItemReward*>(reward.get()) : nullptr;
-        if (!item || !item->Item()) continue;
+    for (const ItemAmount& icon : slot.icons) {
+        const auto* item = App::Items ? App::Items->Find(icon.itemID) : nullptr;
+        if (!item) continue;
         DisplayRow row;
-        row.key = std::to_string(item->item.id);
-        row.itemID = item->item.id;
-        row.label = Lang::GetText(item->Item()->title);
-        row.value = NumberUtils::Format(item->amountType == ItemReward::AmountType::Random ? item->amountMax
-                                                                                           : item->amount);
+        row.key = std::to_string(icon.itemID);
+        row.itemID = icon.itemID;
+        row.label = Lang::GetText(item->title);
+        row.value = NumberUtils::Format(icon.amount);
         contents.rows.push_back(std::move(row));
     }
     DisplayButton buy = DisplayButtonOf("Buy");
-    buy.args = {std::to_string(offer->ID())};
-    if (const auto price = UIOfferSlot::PriceText(*offer); !price.empty()) buy.label = price;
+    buy.args = {std::to_string(slot.offerID)};
+    if (!slot.btnText.empty()) buy.label = slot.btnText;
     display.buttons.push_back(std::move(buy));
     return display;
 }

@@ -48,8 +48,7 @@ void UISpecialOfferSlot::Refresh() {
     for (const auto& reward : config->rewards) {
         const auto* item = reward ? dynamic_cast<const ItemReward*>(reward.get()) : nullptr;
         if (!item) continue;
-        const double amount =
-            item->amountType == ItemReward::AmountType::Random ? item->amountMax : item->amount;
+        const double amount = item->ShownAmount();
         icons.emplace_back(item->item.id, amount);
     }
     RefreshTimer();
